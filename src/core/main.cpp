@@ -1,0 +1,2 @@
+// Entry point; the driver replaces this placeholder.
+int main() { return 0; }
