@@ -1,0 +1,23 @@
+#pragma once
+// Making and removing directories while keeping the tree-data files in step with the disk.
+
+namespace zib {
+
+// Makes the directory `path` (a writable 1028-byte buffer, normalised in place, its drive prefix
+// dropped unless *keepDrive) and appends its canonical path to `treeFile` (appendCwdToFile).
+void makeDirAndRecord(char* path, const char* treeFile, int* keepDrive);
+
+// Removes the directory `path` (a writable 1028-byte buffer, normalised in place and replaced by
+// its canonical path) and drops it with everything below it from `treeFile`. `recursive` 0 removes
+// an empty directory; 1 asks "y/n" on standard input first (end of input counts as "n") and then
+// removes everything in it without following links; its records are dropped only when the
+// directory is gone afterwards.
+void removeDirAndRecord(char* path, const char* treeFile, int recursive, int* keepDrive);
+
+// Empties the directory `path` (entered as typed) without following links: files and links are
+// unlinked relative to their directory's descriptor, subdirectories are emptied and removed.
+// Failures are reported per entry. The directory itself stays. Afterwards the current directory is
+// the parent of the directory emptied (unchanged when `path` cannot be entered).
+void removeTreeContents(const char* path);
+
+}  // namespace zib

@@ -1,0 +1,50 @@
+#pragma once
+// Line files of the directory database: tree-data, ban and exclusion files, one entry per line.
+#include <cstdio>
+
+#include "containers/nameset.h"
+
+namespace zib {
+
+// Size of every path and line buffer of the data files: at most 1027 characters and the NUL.
+constexpr int kPathBufferSize = 1028;
+
+// Reads one line of `stream` into `line` (`lineSize` bytes): stops at a line feed (consumed, not
+// stored), at the end of the stream or at a read error; carriage returns are dropped. A line that
+// fills the buffer is reported ("line too long") and its rest stays for the next call.
+// Returns the number of characters stored; `line` is NUL-terminated.
+int zib_getline(char* line, int lineSize, FILE* stream);
+
+// Appends every non-empty line of `file`, normalised by zib_fixpath, to `list` as fresh texts owned
+// by the list. A file that cannot be opened adds nothing (reported unless `silent` is 1).
+// Returns 0, or -1 when the file could not be opened or a read error stopped the reading.
+int loadTreeFile(const char* file, nameset* list, int silent);
+
+// Appends the current directory (its drive prefix dropped unless *keepDrive) to `file`, and with
+// `withParents` 1 every ancestor but the root, nearest first; reports each line on standard output.
+// Refuses, with a message, a current directory that holds a newline or a carriage return or that
+// cannot be read.
+void appendCwdToFile(const char* file, int* keepDrive, int withParents);
+
+// As appendCwdToFile without parents, for the ban file (-b): the line is the current directory as a
+// literal pattern, its wildcard characters escaped where '\' is no path separator.
+void appendCwdToBanFile(const char* file, int* keepDrive);
+
+// Rewrites `treeFile` without `path` and everything below it (removePathFromNameset). The file is
+// replaced atomically; when it cannot be read whole, nothing is replaced.
+void dropPathFromTreeFile(const char* treeFile, const char* path);
+
+// Removes from `list` (and frees) every element that is the directory `path` (normalised) or lies
+// below it. The path is a literal, not a pattern; the comparison follows the platform's case rule.
+void removePathFromNameset(const char* path, nameset* list);
+
+// Writes the elements of `list`, one per line, as the new content of `file`, replacing it
+// atomically (temporary file beside it, checked close, rename; a symlink stays a symlink and the
+// permission bits are kept). Returns 0, or -1 after a message when nothing was replaced.
+int writeNamesetToFile(const char* file, const nameset* list);
+
+// Cuts one trailing '/' of `path` (of `length` characters) when length > minLength and the '/'
+// does not follow a ':'.
+void stripTrailingSlash(char* path, int length, int minLength);
+
+}  // namespace zib
