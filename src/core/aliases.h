@@ -1,0 +1,14 @@
+#pragma once
+// The alias file: lines "word path"; a word equal to the typed pattern yields its path.
+#include "containers/nameset.h"
+
+namespace zib {
+
+// Adds the path of every alias line of `aliasFile` whose word equals `pattern` less one leading '/'
+// (case counts) to `perfect`, or to `wild` when `wildOnly` is 1, unless that path already names a
+// directory of `perfect` (the platform's case rule). The added texts are fresh copies owned by the
+// list. A file that cannot be opened adds nothing and prints nothing.
+void matchAliasFile(const char* pattern, const char* aliasFile, nameset* perfect, nameset* wild,
+                    int wildOnly);
+
+}  // namespace zib
