@@ -1,0 +1,23 @@
+#pragma once
+// Start-up of a run (catalogue, locale, home, data-file names, lists, ban and environment lists) and the
+// ordinary end that frees what start-up made.
+#include "containers/nameset.h"
+#include "core/run_state.h"
+
+namespace zib {
+
+// Fills `state` for a new run from the environment. Next::goOn, or Next::fail (status 1) after the message
+// for an over-long ZIBHOME/HOME or ZIBUSERSHOME; then nothing is written and the run ends at once.
+Next startUp(RunState& state);
+
+// Adds the ';'-separated entries of an environment value to `list`, each normalised, as fresh copies;
+// empty entries and entries longer than 1025 characters give nothing; a null value adds nothing.
+void addPathsFromEnv(nameset* list, const char* value);
+// The same for ZIBFILTER: each entry becomes "*" entry "*" before it is normalised.
+void addFiltersFromEnv(nameset* filters, const char* value);
+
+// The ordinary end: frees the lists and the stack with their texts (the filters too unless matching freed
+// them). Leaves the list members null.
+void endRun(RunState& state);
+
+}  // namespace zib
