@@ -12,7 +12,4 @@ Next runArgumentLoop(RunState& state, int argc, char** argv);
 // Reads the stack file into `state.stack` unless that happened already in this run.
 void readStackWhenNeeded(RunState& state);
 
-// The value of the leading decimal digits of `digits` (none: 0), saturating at INT_MAX.
-int leadingCount(const char* digits);
-
 }  // namespace zib

@@ -12,9 +12,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 
 // A path buffer of the run state: room for 1028 characters and the terminating NUL.
-constexpr int kPathBufferSize = 1029;
-// The size passed to the path operations that take a buffer size (the DD_MAXPATH of the messages).
-constexpr int kPathSize = 1028;
+constexpr int kStateBufferSize = 1029;
 // The longest word or composed name the program takes into a path buffer: what a line of a data file holds,
 // so that a name that was accepted can be stored and normalised without being cut.
 constexpr int kMaxWordLength = 1027;
@@ -28,19 +26,19 @@ enum class Next {
 
 struct RunState {
   // Path texts.
-  char localeDir[kPathBufferSize];
-  char homeDir[kPathBufferSize];
-  char treeFile[kPathBufferSize];
-  char extraFile[kPathBufferSize];
-  char goFile[kPathBufferSize];
-  char banFile[kPathBufferSize];
-  char aliasFile[kPathBufferSize];
-  char stackFile[kPathBufferSize];
-  char scanDir[kPathBufferSize];
-  char usersHome[kPathBufferSize];
-  char dirArg[kPathBufferSize];
-  char target[kPathBufferSize];
-  char driveText[kPathBufferSize];
+  char localeDir[kStateBufferSize];
+  char homeDir[kStateBufferSize];
+  char treeFile[kStateBufferSize];
+  char extraFile[kStateBufferSize];
+  char goFile[kStateBufferSize];
+  char banFile[kStateBufferSize];
+  char aliasFile[kStateBufferSize];
+  char stackFile[kStateBufferSize];
+  char scanDir[kStateBufferSize];
+  char usersHome[kStateBufferSize];
+  char dirArg[kStateBufferSize];
+  char target[kStateBufferSize];
+  char driveText[kStateBufferSize];
 
   // Flags, 0 or 1 unless a bit set is named.
   int keepDrive;
