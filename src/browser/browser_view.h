@@ -1,0 +1,51 @@
+#pragma once
+// The browser screen as plain values: where the current line stands, how far lines are scrolled
+// sideways, the zoom prefix and the selected path, the status texts. No curses here; the screen file
+// (browser/browser_screen.h) paints what these return.
+#include "containers/dirnode.h"
+#include "containers/text.h"
+
+namespace zib {
+
+// Bytes of the zoom prefix buffer, which also holds the selected path.
+constexpr int kZoomPrefixSize = 1028;
+
+// The names of the zoom placeholders (the children of `zoomStack`, in order) joined with "/"; the
+// empty text when there is none. A name that would not fit in 1027 characters is left out. The
+// result is zoomPrefixBuffer, owned by this module and rebuilt by the next call of getZoomPrefix or
+// selectedPath.
+text getZoomPrefix(const dirnode* zoomStack);
+
+// The full path of `node` in the whole tree: the zoom prefix followed by getNodePath(node),
+// normalised with zib_fixpath. A path that would not fit the buffer keeps its prefix alone. The
+// result is zoomPrefixBuffer (see getZoomPrefix).
+text selectedPath(const dirnode* zoomStack, const dirnode* node);
+
+// The row of the tree area on which the current line stands after it moved by `delta` lines (line
+// before less line after) on a tree area of `lines` rows: the middle when `recenter` is not 0 or
+// `row` is negative, then kept off the first and the last row, and always within 0 to lines - 1.
+int nextScreenRow(int row, int delta, int recenter, int lines);
+
+// The first line shown when the current line `currentLine` stands on `row`: never below 0.
+int firstShownLine(int currentLine, int row);
+
+// The sideways offset after the current node, at column `x` with a name `nameColumns` wide, became
+// current on a screen `columns` wide: 0 while the name and its marks fit, otherwise kept when the
+// '>' after the name still lands within the columns drawn, else the least offset that shows it.
+int nextHorizontalOffset(int offset, int x, int nameColumns, int columns);
+
+// What drawTreeScreen shows of the tree: the first line shown and the row of the current line.
+struct TreeScreenRows {
+  int firstLine;
+  int currentRow;
+};
+
+// Updates screenRow and horizontalOffset for a redraw after the cursor moved by `delta` lines on a
+// screen `columns` wide, and returns the rows to draw: tree line firstLine + i goes to row i.
+TreeScreenRows planTreeScreen(int delta, int recenter, int columns);
+
+// Status row 2: in search mode the translated "Search: " and the search text, otherwise the
+// translated key hint. Owned by this module, overwritten by the next call.
+const char* statusSearchRow();
+
+}  // namespace zib
