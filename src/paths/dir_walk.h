@@ -1,0 +1,87 @@
+#pragma once
+// The directory walk that the disk scan and the recursive removal are built on. It never follows a
+// symbolic link below its top directory, and it never lists a directory twice on one branch, so a walk
+// stays finite and inside the tree it was given.
+//
+// How a walk goes (error handling left out):
+//
+//   WalkDir top;
+//   if (walkOpenTop(path, &top) != 0) ...;        // the top may be reached through links, as typed
+//   visit(&top);
+//   walkClose(&top);
+//
+//   void visit(WalkDir* dir) {
+//     WalkList list;                                // list the whole level first ...
+//     walkListBegin(dir, &list);
+//     WalkEntry e;
+//     while (walkListNext(&list, &e) == 1)
+//       if (e.isDir) queue a copy of e.name;        // e.name is overwritten by the next call
+//       else walkUnlinkAt(dir, e.name, 0);          // (the removal; the scan passes over files)
+//     walkListEnd(&list);
+//     for each queued name:                         // ... then descend
+//       WalkDir sub;
+//       if (walkOpenChild(dir, name, &sub) != 0) continue;  // a link, gone, a loop: skipped
+//       visit(&sub);
+//       walkClose(&sub);
+//       walkUnlinkAt(dir, name, 1);                 // (the removal)
+//   }
+//
+// Each open WalkDir holds one file descriptor, so a walk holds as many as its depth; a list holds one
+// more while it is open. Nothing here changes the process's current directory except walkEnter; a walk
+// that keeps its own path text needs no walkEnter at all. Cost per directory: one openat, two fstat
+// (its own identity and that of its ".."), the getdents of its listing; entries cost nothing more when
+// the file system fills in d_type, and one fstatat each where it does not.
+#include <dirent.h>
+#include <sys/types.h>
+
+namespace zib {
+
+// One open directory of a walk. Owned by the caller, released by walkClose.
+struct WalkDir {
+  int fd;                 // descriptor of the directory (O_DIRECTORY), -1 when closed
+  dev_t dev;              // identity of the directory, for the ".." check and loop detection
+  ino_t ino;
+  const WalkDir* parent;  // the level above (null at the top); must outlive this one
+};
+
+// A listing of one WalkDir in progress. Owned by the caller, released by walkListEnd.
+struct WalkList {
+  DIR* stream;  // null when ended
+};
+
+// One entry of a listing; `name` points into the listing and is overwritten by the next walkListNext.
+struct WalkEntry {
+  const char* name;
+  int isDir;  // 1 only for a real directory; a symbolic link (to anything) is 0
+};
+
+// Opens `path` as the top of a walk, following symbolic links as a typed path does. Under the test-only
+// DOS rules `path` is mapped onto the drive table. 0 with `top` filled, -1 with errno.
+int walkOpenTop(const char* path, WalkDir* top);
+
+// Opens the subdirectory `name` (one component) of `parent` without following a symbolic link
+// (O_NOFOLLOW|O_DIRECTORY), and checks that its ".." is `parent` (device and inode) and that it is not
+// one of the directories above it. 0 with `child` filled (child->parent = parent); -1 with errno:
+// ELOOP/ENOTDIR for a link or a non-directory, ELOOP when it is an ancestor (a bind mount),
+// ESTALE when ".." leads elsewhere (it was moved meanwhile), or the error of openat/fstat.
+int walkOpenChild(const WalkDir* parent, const char* name, WalkDir* child);
+
+// Makes `dir` the process's current directory (fchdir). 0, or -1 with errno.
+int walkEnter(const WalkDir* dir);
+
+// Closes the descriptor of `dir`; a closed or never-opened (fd -1) record is ignored.
+void walkClose(WalkDir* dir);
+
+// Starts listing `dir` (its descriptor is duplicated, so `dir` stays usable). 0, or -1 with errno.
+int walkListBegin(const WalkDir* dir, WalkList* list);
+// The next entry other than "." and "..": 1 with `entry` filled, 0 at the end, -1 on a read error
+// (errno set). An entry whose d_type is unknown is lstat'ed; one that vanished meanwhile is skipped.
+int walkListNext(WalkList* list, WalkEntry* entry);
+// Ends a listing; an ended one is ignored.
+void walkListEnd(WalkList* list);
+
+// Removes the entry `name` of `dir` without following links (unlinkat; `isDir` 1 removes an empty
+// directory). 0, or -1 with errno.
+int walkUnlinkAt(const WalkDir* dir, const char* name, int isDir);
+
+}  // namespace zib

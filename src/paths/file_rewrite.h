@@ -1,0 +1,46 @@
+#pragma once
+// Writing a file whole without ever leaving it truncated, and creating files in shared directories.
+//
+//   Rewrite r;
+//   FILE* out = beginRewrite(path, &r);
+//   if (!out) report("...", path, strerror(errno));   // nothing was touched
+//   ... fprintf(out, ...) ...
+//   if (commitRewrite(&r) != 0) report(...);         // the old file is as it was
+//   (or abandonRewrite(&r) when the new content cannot be completed, e.g. reading the old file failed)
+//
+// The new content goes to a temporary file in the target's own directory, which is renamed over the
+// target only after every write and the close succeeded. The old file's permission bits (and, where
+// allowed, its owner) are kept; a new file gets 0666 & ~umask. When the target is a symbolic link, the
+// file it points to is rewritten and the link stays a link.
+#include <climits>
+#include <cstdio>
+#include <sys/types.h>
+
+namespace zib {
+
+// A rewrite in progress. Owned by the caller; ended by commitRewrite or abandonRewrite.
+struct Rewrite {
+  FILE* stream;           // the temporary file, null once ended
+  char target[PATH_MAX];  // the file that will be replaced (links resolved)
+  char temp[PATH_MAX];    // the temporary file beside it
+};
+
+// Starts rewriting `path`: returns the stream to write the whole new content to, or null with errno
+// (the temporary file cannot be made, the link chain is too long, a name does not fit) and nothing
+// created.
+FILE* beginRewrite(const char* path, Rewrite* r);
+// Closes the stream and renames the temporary file over the target. 0 done; -1 with errno when a write,
+// the close or the rename failed: the temporary file is removed and the target is left as it was.
+int commitRewrite(Rewrite* r);
+// Drops the new content: closes and removes the temporary file; the target is untouched. An ended
+// rewrite is ignored.
+void abandonRewrite(Rewrite* r);
+
+// Opens `path` in a directory that other users may write to (TEMP, TMP, TMPDIR), for writing from the
+// start ("w"): creates it when missing (O_EXCL, never through a symbolic link); an existing file is
+// opened only when it is a regular file of this user with one link and not a symbolic link, and is then
+// emptied. Returns the stream (owned by the caller, closed with fclose) or null with errno (ELOOP for a
+// link, EPERM for another user's file or a file that is not regular).
+FILE* openInSharedDir(const char* path);
+
+}  // namespace zib
