@@ -1,0 +1,22 @@
+#pragma once
+// Widths of texts on the screen, in display columns, and the form in which a text is drawn: the
+// multibyte characters of the current locale (LC_CTYPE) as they are, every control byte and every
+// byte that starts no valid character as '?' (one column). Printable ASCII is its own form, one byte
+// per column. No curses here.
+#include <string>
+
+namespace zib {
+
+// The number of screen columns `text` takes in its display form; 0 for null.
+int textColumns(const char* text);
+
+// The display form of `text` after skipping its first `skipColumns` columns, holding at most
+// `maxColumns` columns. Characters are never split: a wide character that the skip would cut is
+// skipped whole, and one that does not fit in full is left out. Stores the columns of the result in
+// `*columns` when `columns` is not null. Null gives an empty text.
+std::string displaySlice(const char* text, int skipColumns, int maxColumns, int* columns);
+
+// The whole display form of `text`; an empty text for null.
+std::string displayForm(const char* text);
+
+}  // namespace zib
