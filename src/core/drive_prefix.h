@@ -15,8 +15,12 @@ void stripDrivePrefix(char* path, const int* keepDrive);
 int switchDriveOfPath(char* path, int* changeDrive, char* driveText, const int* keepDrive);
 
 // Fills `buffer` (`size` bytes) with the current directory, normalised, its drive prefix dropped
-// unless *keepDrive. Leaves an empty text, after a message, when the directory cannot be read or
-// does not fit. A null buffer does nothing.
+// unless *keepDrive. Leaves the empty text, silently, when the directory cannot be read or does not
+// fit. A null buffer does nothing.
 void currentDirPath(char* buffer, int size, const int* keepDrive);
+
+// Fills `buffer` (`size` bytes) with the current directory as zib_getcwd gives it. Returns 0, or -1
+// after a message on standard error when it cannot be read or does not fit (`buffer` then empty).
+int readCurrentDir(char* buffer, int size);
 
 }  // namespace zib
