@@ -33,6 +33,14 @@ void buildTreeFromFile(const char* file, dirnode* root);
 // Folded nodes and leaves change nothing. Null changes nothing.
 void layoutTree(dirnode* node);
 
+// The display columns of node's name (textColumns); 0 for a null node or name.
+int nodeNameColumns(const dirnode* node);
+
+// The next component of the path at *cursor with the semantics of strtok(path, "/"): separators
+// before it are skipped and the one after it is overwritten by a terminator; *cursor moves past
+// it. Null when no component is left.
+char* nextPathComponent(char** cursor);
+
 // 1 when `node` is not null and its name is present and byte-equal to `name`, else 0.
 int dirnodeNameEquals(const char* name, const dirnode* node);
 

@@ -1,0 +1,166 @@
+// Building the directory tree from stored paths, and its layout.
+#include "browser/tree_build.h"
+
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "browser/tree_nav.h"
+#include "chooser/list_sort.h"
+#include "chooser/text_columns.h"
+#include "core/tree_data.h"
+
+namespace zib {
+
+namespace {
+
+// Shared by every root; a constant, so it is never freed.
+char rootName[] = "/";
+
+// Up to this many children a node's children are compared one by one; beyond it the build looks
+// names up in an index, which a wide directory (thousands of entries) needs to stay linear.
+constexpr int kLinearLookupLimit = 8;
+
+// For one build: for every node with more than kLinearLookupLimit children, its children by name,
+// the first child of each name (the one that the one-by-one lookup finds).
+using ChildIndex = std::unordered_map<const dirnode*, std::unordered_map<std::string_view, dirnode*>>;
+
+dirnode* findChildLinear(const char* name, const dirnode* node) {
+  int position = indexOfSubdirByName(name, node);
+  return position < 0 ? nullptr : node->subdirs[position];
+}
+
+dirnode* findChild(const char* name, const dirnode* node, ChildIndex* index) {
+  if (!index || node->size <= kLinearLookupLimit || node->fold == 1) return findChildLinear(name, node);
+  auto [entry, isNew] = index->try_emplace(node);
+  if (isNew) {
+    for (int i = 0; i < node->size; i++) {
+      const dirnode* child = node->subdirs[i];
+      if (child && child->name) entry->second.emplace(child->name, node->subdirs[i]);
+    }
+  }
+  auto found = entry->second.find(name);
+  return found == entry->second.end() ? nullptr : found->second;
+}
+
+// Appends a new child named `name` to `node`, linked after the last child.
+dirnode* addChild(const char* name, dirnode* node, ChildIndex* index) {
+  dirnode* last = node->size > 0 ? node->subdirs[node->size - 1] : nullptr;
+  dirnode* child = dirnodeNew(node, last, nullptr);
+  setNameOfDirnode(textNew(name), child);
+  if (last) last->down = child;
+  addToDirnode(child, node);
+  if (index) {
+    auto entry = index->find(node);
+    if (entry != index->end()) entry->second.emplace(child->name, child);
+  }
+  return child;
+}
+
+void addPath(text path, dirnode* root, ChildIndex* index) {
+  if (!path || !root) return;
+  dirnode* hand = root;
+  char* cursor = path;
+  while (char* component = nextPathComponent(&cursor)) {
+    dirnode* child = findChild(component, hand, index);
+    hand = child ? child : addChild(component, hand, index);
+  }
+}
+
+// Moves the null entries of `list` behind the others, keeping their order; returns the number of
+// texts, which the sort may then compare.
+int moveGapsToEnd(nameset* list) {
+  int count = 0;
+  for (int i = 0; i < list->size; i++) {
+    if (list->array[i]) {
+      text t = list->array[i];
+      list->array[i] = nullptr;
+      list->array[count++] = t;
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+dirnode* newTreeRoot() {
+  dirnode* root = dirnodeNew(nullptr, nullptr, nullptr);
+  setNameOfDirnode(rootName, root);
+  return root;
+}
+
+void addPathToTree(text path, dirnode* root) { addPath(path, root, nullptr); }
+
+void buildTreeFromNameset(nameset* list, dirnode* root) {
+  if (!list || !root) return;
+  int count = moveGapsToEnd(list);
+  sortNamesetRange(list, 0, count - 1);
+  ChildIndex index;
+  for (int i = 0; i < count; i++) addPath(list->array[i], root, &index);
+}
+
+void buildTreeFromFile(const char* file, dirnode* root) {
+  if (!file || !root) return;
+  nameset* list = namesetNew();
+  loadTreeFile(file, list, 0);
+  buildTreeFromNameset(list, root);
+  freeNameset(list, 1);
+}
+
+void layoutTree(dirnode* node) {
+  if (!isUnfoldedWithSubdirs(node)) return;
+  // Pre-order over the visible subtree; the last line used so far is the y of the node laid out
+  // last, so a further child goes on the line after it.
+  struct Frame {
+    dirnode* node;
+    int next;
+    int childX;
+  };
+  std::vector<Frame> stack{{node, 0, node->x + nodeNameColumns(node) + 5}};
+  int lastLine = node->y;
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next >= top.node->size) {
+      stack.pop_back();
+      continue;
+    }
+    int position = top.next++;
+    dirnode* child = top.node->subdirs[position];
+    if (!child) continue;
+    child->x = top.childX;
+    child->y = position == 0 ? top.node->y : lastLine + 1;
+    lastLine = child->y;
+    if (isUnfoldedWithSubdirs(child)) stack.push_back({child, 0, child->x + nodeNameColumns(child) + 5});
+  }
+}
+
+int nodeNameColumns(const dirnode* node) { return node ? textColumns(node->name) : 0; }
+
+char* nextPathComponent(char** cursor) {
+  char* p = *cursor;
+  if (!p) return nullptr;
+  while (*p == '/') p++;
+  if (*p == '\0') {
+    *cursor = p;
+    return nullptr;
+  }
+  char* component = p;
+  while (*p && *p != '/') p++;
+  if (*p == '/') *p++ = '\0';
+  *cursor = p;
+  return component;
+}
+
+int dirnodeNameEquals(const char* name, const dirnode* node) {
+  return node ? textsEqual(name, node->name) : 0;
+}
+
+int indexOfSubdirByName(const char* name, const dirnode* node) {
+  if (!isUnfoldedWithSubdirs(node)) return -1;
+  for (int i = 0; i < node->size; i++) {
+    if (dirnodeNameEquals(name, node->subdirs[i])) return i;
+  }
+  return -1;
+}
+
+}  // namespace zib
