@@ -1,0 +1,259 @@
+// The disk scan: a pre-order walk that writes one line per directory and never follows a link.
+#include "core/disk_scan.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "containers/i18n.h"
+#include "core/drive_prefix.h"
+#include "core/tree_data.h"
+#include "paths/dir_walk.h"
+#include "paths/file_rewrite.h"
+#include "paths/fixpath.h"
+#include "paths/fs.h"
+#include "paths/matcher.h"
+
+namespace zib {
+
+namespace {
+
+// The output stream's buffer: large, so that lines reach the file in few writes.
+constexpr int kOutputBuffer = 1 << 18;
+
+// The walk's current path and where its lines go; one per scan.
+struct Scan {
+  FILE* out;
+  int offset;
+  const nameset* excluded;
+  char path[kPathBufferSize];
+  int length;
+};
+
+// The name taken out of a level's queue; shared by all levels, since each level uses it only
+// before it descends.
+char poppedName[kPathBufferSize];
+
+int holdsLineBreak(const char* s) { return std::strpbrk(s, "\n\r") != nullptr; }
+
+void writeLine(Scan& scan) {
+  if (scan.offset < scan.length) {
+    std::fwrite(scan.path + scan.offset, 1, scan.length - scan.offset, scan.out);
+  }
+  std::putc('\n', scan.out);
+}
+
+void scanLevel(Scan& scan, const WalkDir* dir);
+
+// Enters the subdirectory `name` of `parent`, whose path is the first `parentLength` characters
+// of scan.path, writes its line and its subtree.
+void scanChild(Scan& scan, const WalkDir* parent, const char* name, int parentLength) {
+  // A line file cannot hold a name with a line break; the directory and its subtree are left out.
+  if (holdsLineBreak(name)) return;
+  int separator = scan.path[parentLength - 1] == '/' ? 0 : 1;
+  int length = parentLength + separator + static_cast<int>(std::strlen(name));
+  if (length > kPathBufferSize - 1) {
+    std::printf(_("Zib: error: finddirs(): can't determine path in directory %s\nZib: path probably too long.\n"),
+                name);
+    return;
+  }
+  if (separator) scan.path[parentLength] = '/';
+  std::memcpy(scan.path + parentLength + separator, name, length - parentLength - separator + 1);
+  scan.length = length;
+  WalkDir child;
+  if (indexOfCoveringPattern(scan.path, scan.excluded) < 0 && walkOpenChild(parent, name, &child) == 0) {
+    writeLine(scan);
+    scanLevel(scan, &child);
+    walkClose(&child);
+  }
+  scan.path[parentLength] = '\0';
+  scan.length = parentLength;
+}
+
+// Lists the whole level first, then descends into each subdirectory in the order listed.
+void scanLevel(Scan& scan, const WalkDir* dir) {
+  nameQueue queue{};
+  WalkList list;
+  if (walkListBegin(dir, &list) == 0) {
+    WalkEntry entry;
+    while (walkListNext(&list, &entry) == 1) {
+      if (entry.isDir && !isDotEntry(entry.name)) nameQueueAppend(&queue, entry.name);
+    }
+    walkListEnd(&list);
+  }
+  int length = scan.length;
+  while (nameQueuePop(&queue, poppedName)) scanChild(scan, dir, poppedName, length);
+}
+
+// Where the scan's lines go: a rewrite of the file, an append to it, or a fall-back file.
+struct Output {
+  FILE* stream;
+  Rewrite rewrite;
+  int rewriting;
+};
+
+// Opens the fall-back file in the first of TEMP, TMP, TMPDIR that takes it; its name goes into
+// `treeFile`. Returns 0, or -1 when none does.
+int openFallback(char* treeFile, Output* output) {
+  for (const char* variable : {"TEMP", "TMP", "TMPDIR"}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr) continue;
+    char name[kPathBufferSize];
+    if (std::snprintf(name, sizeof name, "%s/treedata.zib", value) >= kPathBufferSize) {
+      std::fprintf(stderr, _("Zib: error: %s/treedata.zib longer than %d characters.\n"), value,
+                   kPathBufferSize - 1);
+      continue;
+    }
+    std::memcpy(treeFile, name, std::strlen(name) + 1);
+    output->stream = openInSharedDir(treeFile);
+    if (output->stream != nullptr) return 0;
+  }
+  return -1;
+}
+
+int openOutput(char* treeFile, int append, Output* output) {
+  output->rewriting = !append;
+  output->stream = append ? std::fopen(treeFile, "a") : beginRewrite(treeFile, &output->rewrite);
+  if (output->stream == nullptr) {
+    output->rewriting = 0;
+    if (openFallback(treeFile, output) != 0) return -1;
+  }
+  std::setvbuf(output->stream, nullptr, _IOFBF, kOutputBuffer);
+  return 0;
+}
+
+void closeOutput(Output* output, const char* treeFile) {
+  int failed = output->rewriting ? commitRewrite(&output->rewrite) != 0
+                                 : (std::ferror(output->stream) | std::fclose(output->stream)) != 0;
+  if (failed) {
+    std::fprintf(stderr, _("Zib: error: writing file %s failed: %s\n"), treeFile, std::strerror(errno));
+  }
+}
+
+// The relative offset of a scan of `path`: the length of its canonical form, plus one for the
+// '/' that follows it in every line below, unless it ends in '/' (a root).
+int relativeOffset(const char* path, const char* saved, int* keepDrive) {
+  int offset = 0;
+  if (zib_chdir(path) == 0) {
+    char cwd[kPathBufferSize];
+    if (readCurrentDir(cwd, kPathBufferSize) == 0) {
+      zib_fixpath(cwd, kPathBufferSize);
+      stripDrivePrefix(cwd, keepDrive);
+      int length = static_cast<int>(std::strlen(cwd));
+      offset = (length > 0 && cwd[length - 1] == '/') ? length : length + 1;
+    }
+  }
+  zib_chdir(saved);
+  return offset;
+}
+
+}  // namespace
+
+void buildTreeFile(char* path, char* treeFile, int relative, int append, int* keepDrive,
+                   const nameset* excluded) {
+  zib_fixpath(path, kPathBufferSize);
+  zib_fixpath(treeFile, kPathBufferSize);
+  char saved[kPathBufferSize];
+  if (readCurrentDir(saved, kPathBufferSize) != 0) return;
+  if (zib_isdir(path) != 0) {
+    std::fprintf(stderr, _("Zib: error: Permission denied to open directory %s\n"), path);
+    return;
+  }
+  std::printf(_("Zib: Please wait. Scanning disk. Building treedata-file from %s\n"), path);
+  int changeDrive = 0;
+  char driveText[3];
+  switchDriveOfPath(path, &changeDrive, driveText, keepDrive);
+  int offset = relative ? relativeOffset(path, saved, keepDrive) : 0;
+  Output output;
+  if (openOutput(treeFile, append, &output) != 0) {
+    std::fprintf(stderr, _("Zib: error: Write access to tree-file denied.\nZib: Set TEMP environment variable if this is a read-only disk.\n"));
+    zib_chdir(saved);
+    return;
+  }
+  finddirs(path, &offset, output.stream, keepDrive, excluded);
+  closeOutput(&output, treeFile);
+  zib_chdir(saved);
+}
+
+void finddirs(const char* path, const int* offset, FILE* out, int* keepDrive,
+              const nameset* excluded) {
+  if (path == nullptr || zib_chdir(path) != 0) return;
+  Scan scan{out, *offset, excluded, {}, 0};
+  if (zib_getcwd(scan.path, kPathBufferSize) == nullptr) {
+    std::printf(_("Zib: error: finddirs(): can't determine path in directory %s\nZib: path probably too long.\n"),
+                path);
+    zib_chdir("..");
+    return;
+  }
+  zib_fixpath(scan.path, kPathBufferSize);
+  stripDrivePrefix(scan.path, keepDrive);
+  scan.length = static_cast<int>(std::strlen(scan.path));
+  WalkDir top;
+  int unwritable = scan.offset < scan.length && holdsLineBreak(scan.path + scan.offset);
+  if (!unwritable && indexOfCoveringPattern(scan.path, excluded) < 0 && walkOpenTop(".", &top) == 0) {
+    writeLine(scan);
+    scanLevel(scan, &top);
+    walkClose(&top);
+  }
+  zib_chdir("..");
+}
+
+int indexOfCoveringPattern(const char* path, const nameset* patterns) {
+  if (path == nullptr || patterns == nullptr) return -1;
+  for (int i = 0; i < patterns->size; ++i) {
+    const char* entry = patterns->array[i];
+    if (entry == nullptr) continue;
+    if (matchPattern(path, entry, 1)) return i;
+    char below[kPathBufferSize + 2];
+    if (std::snprintf(below, sizeof below, "%s/*", entry) < static_cast<int>(sizeof below) &&
+        matchPattern(path, below, 1)) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+void nameQueueAppend(nameQueue* queue, const char* name) {
+  if (name[0] == '\0') return;
+  auto* node = static_cast<nameQueueNode*>(std::malloc(sizeof(nameQueueNode)));
+  if (node == nullptr) {
+    std::perror("malloc");
+    return;
+  }
+  std::size_t size = std::strlen(name) + 1;
+  node->name = static_cast<text>(std::malloc(size));
+  if (node->name == nullptr) {
+    std::perror("malloc");
+    std::free(node);
+    return;
+  }
+  std::memcpy(node->name, name, size);
+  node->next = nullptr;
+  if (queue->head == nullptr) {
+    queue->head = node;
+  } else {
+    queue->tail->next = node;
+  }
+  queue->tail = node;
+}
+
+int nameQueuePop(nameQueue* queue, char* name) {
+  nameQueueNode* head = queue->head;
+  if (head == nullptr) return 0;
+  std::snprintf(name, kPathBufferSize, "%s", head->name);
+  queue->head = head->next;
+  if (queue->head == nullptr) queue->tail = nullptr;
+  std::free(head->name);
+  std::free(head);
+  return 1;
+}
+
+int isDotEntry(const char* name) {
+  if (name[0] != '.') return 0;
+  char next = name[1] == '.' ? name[2] : name[1];
+  return next == '/' || next == '\0';
+}
+
+}  // namespace zib
