@@ -2,6 +2,9 @@
 // The browser screen as plain values: where the current line stands, how far lines are scrolled
 // sideways, the zoom prefix and the selected path, the status texts. No curses here; the screen file
 // (browser/browser_screen.h) paints what these return.
+#include <string>
+#include <vector>
+
 #include "containers/dirnode.h"
 #include "containers/text.h"
 
@@ -11,14 +14,14 @@ namespace zib {
 constexpr int kZoomPrefixSize = 1028;
 
 // The names of the zoom placeholders (the children of `zoomStack`, in order) joined with "/"; the
-// empty text when there is none. A name that would not fit in 1027 characters is left out. The
-// result is zoomPrefixBuffer, owned by this module and rebuilt by the next call of getZoomPrefix or
-// selectedPath.
+// empty text when there is none. The buffer starts at kZoomPrefixSize bytes and grows to fit, so no
+// name is ever left out. The result is zoomPrefixBuffer, owned by this module and rebuilt by the
+// next call of getZoomPrefix or selectedPath.
 text getZoomPrefix(const dirnode* zoomStack);
 
 // The full path of `node` in the whole tree: the zoom prefix followed by getNodePath(node),
-// normalised with zib_fixpath. A path that would not fit the buffer keeps its prefix alone. The
-// result is zoomPrefixBuffer (see getZoomPrefix).
+// normalised with zib_fixpath. The result is zoomPrefixBuffer (see getZoomPrefix), which grows to
+// fit and always has room for one more character.
 text selectedPath(const dirnode* zoomStack, const dirnode* node);
 
 // The row of the tree area on which the current line stands after it moved by `delta` lines (line
@@ -47,5 +50,17 @@ TreeScreenRows planTreeScreen(int delta, int recenter, int columns);
 // Status row 2: in search mode the translated "Search: " and the search text, otherwise the
 // translated key hint. Owned by this module, overwritten by the next call.
 const char* statusSearchRow();
+
+// One stretch of a tree line as drawn: its display text and whether it is shown in reverse video
+// (the current node between '<' and '>').
+struct LinePiece {
+  std::string text;
+  int reverse;
+};
+
+// What a row shows of the tree line `line` (getTreeLine's text, with the current node's marks) on a
+// screen `columns` wide, scrolled by `offset` columns: at most columns - 1 columns in display form,
+// the marks drawn as '<' and '>' of one column each, characters never split. Empty for null.
+std::vector<LinePiece> shownTreeLine(const char* line, int offset, int columns);
 
 }  // namespace zib

@@ -1,0 +1,102 @@
+// The interactive tree browser: sets the screen up, reads keys into the key model, draws after each
+// one and gives the chosen directory back.
+#include "browser/browser_loop.h"
+
+#include <cstdio>
+
+#include "browser/browser_keys.h"
+#include "browser/browser_screen.h"
+#include "browser/browser_state.h"
+#include "browser/tree_nav.h"
+#include "chooser/terminal.h"
+#include "containers/i18n.h"
+#include "core/drive_prefix.h"
+
+namespace zib {
+
+namespace {
+
+constexpr int kPathSize = 1028;
+constexpr int kColoursFlag = 8;
+constexpr int kStatusRows = 3;
+
+void releasePads() {
+  if (treePad) delwin(treePad);
+  if (statusPad) delwin(statusPad);
+  treePad = nullptr;
+  statusPad = nullptr;
+}
+
+// Makes both pads for the current screen size, coloured with -K. A screen of fewer than 4 lines
+// leaves the tree area without rows, and then no pad is made. Returns 0, or -1 when a pad is missing.
+int makePads(int graphics) {
+  releasePads();
+  treeLines = LINES - kStatusRows;
+  if (treeLines > 0) treePad = makePad(treeLines, COLS);
+  statusPad = makePad(kStatusRows, COLS);
+  if (graphics & kColoursFlag) {
+    paintWindow(treePad, kTreeColorPair | A_BOLD, 0);
+    paintWindow(statusPad, kStatusColorPair, 0);
+  }
+  if (!treePad || !statusPad) return -1;
+  scrollok(treePad, TRUE);
+  return 0;
+}
+
+// After the terminal changed its size: new pads of the new size, when it still has room for them.
+// The screen's own window is sent first, so that the blank it holds is not drawn over the pads by
+// the next key read.
+void fitPadsToScreen(int graphics) {
+  wnoutrefresh(stdscr);
+  if (LINES - kStatusRows == treeLines && treePad && getmaxx(treePad) == COLS) return;
+  if (LINES - kStatusRows < 1) return;
+  makePads(graphics);
+}
+
+// Reads and carries out keys until the user selects or aborts; 1 for a selection.
+int runKeyLoop(BrowseCall* call) {
+  for (;;) {
+    int key = browserKeyOf(readKey());
+    int oldLine = currentNode->y;
+    KeyOutcome outcome = applyBrowserKey(key, call);
+    int recenter = 0;
+    if (outcome == KeyOutcome::Help) showBrowserHelp(treePad, treeLines);
+    if (outcome == KeyOutcome::Resize || key == kKeyResize) {
+      fitPadsToScreen(call->graphics);
+      recenter = 1;
+    }
+    if (!treePad || !statusPad) return 0;
+    drawTreeScreen(oldLine - currentNode->y, recenter);
+    if (outcome == KeyOutcome::Select) return 1;
+    if (outcome == KeyOutcome::Abort) return 0;
+  }
+}
+
+}  // namespace
+
+text browseTree(dirnode* tree, int* keepDrive, int ignoreCase, int graphics) {
+  searchMode = 0;
+  if (!tree) return nullptr;
+  char cwd[kPathSize];
+  currentDirPath(cwd, kPathSize, keepDrive);
+  dirnode* start = findNodeByPath(cwd, tree, nullptr);
+  if (startTerminal() != 0) return nullptr;
+  if (graphics & kColoursFlag) initColorPairs();
+  BrowseCall call{};
+  if (makePads(graphics) != 0) {
+    releasePads();
+    endTerminal();
+    std::fprintf(stderr, "%s", _("Zib: error creating scroll window.\n"));
+    return nullptr;
+  }
+  beginBrowse(&call, start, treeLines, ignoreCase, graphics);
+  refresh();
+  drawTreeScreen(0, 1);
+  int selected = runKeyLoop(&call);
+  releasePads();
+  endTerminal();
+  std::putchar('\n');
+  return selected ? browseResult(keepDrive) : nullptr;
+}
+
+}  // namespace zib

@@ -1,0 +1,152 @@
+// The browser screen as plain values: rows, sideways offset, zoom prefix, selected path, status
+// texts and the visible part of a tree line.
+#include "browser/browser_view.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "browser/browser_state.h"
+#include "browser/tree_lines.h"
+#include "browser/tree_nav.h"
+#include "chooser/text_columns.h"
+#include "containers/i18n.h"
+#include "paths/fixpath.h"
+
+namespace zib {
+
+namespace {
+
+// The zoom prefix and, after selectedPath, the selected path. It starts at the usual path size and
+// grows when a deep zoom makes the joined names longer, so that no placeholder is left out and no
+// selected path is cut (either would name another directory).
+text zoomPrefixBuffer = nullptr;
+int zoomPrefixCapacity = 0;
+
+// Makes room for `length` characters, a terminator and one more character (which zib_fixpath may
+// add), keeping the text held so far.
+void reserveZoomPrefix(int length) {
+  int needed = std::max(length + 2, kZoomPrefixSize);
+  if (needed <= zoomPrefixCapacity) return;
+  text grown = textNewSize(needed);
+  if (zoomPrefixBuffer) {
+    std::memcpy(grown, zoomPrefixBuffer, static_cast<std::size_t>(zoomPrefixCapacity));
+    freeText(zoomPrefixBuffer);
+  } else {
+    grown[0] = '\0';
+  }
+  zoomPrefixBuffer = grown;
+  zoomPrefixCapacity = needed;
+}
+
+void appendToZoomPrefix(const char* piece) {
+  int length = static_cast<int>(std::strlen(zoomPrefixBuffer));
+  int pieceLength = static_cast<int>(std::strlen(piece));
+  reserveZoomPrefix(length + pieceLength);
+  std::memcpy(zoomPrefixBuffer + length, piece, static_cast<std::size_t>(pieceLength) + 1);
+}
+
+// The display text of status row 2, rebuilt by every statusSearchRow.
+std::string statusRowText;
+
+}  // namespace
+
+text getZoomPrefix(const dirnode* zoomStack) {
+  reserveZoomPrefix(0);
+  zoomPrefixBuffer[0] = '\0';
+  int count = zoomStack ? getSizeOfDirnode(zoomStack) : 0;
+  for (int i = 0; i < count; ++i) {
+    const dirnode* placeholder = elementAtDirnode(i, zoomStack);
+    if (i > 0) appendToZoomPrefix("/");
+    if (placeholder && placeholder->name) appendToZoomPrefix(placeholder->name);
+  }
+  return zoomPrefixBuffer;
+}
+
+text selectedPath(const dirnode* zoomStack, const dirnode* node) {
+  getZoomPrefix(zoomStack);
+  appendToZoomPrefix(getNodePath(node));
+  zib_fixpath(zoomPrefixBuffer, zoomPrefixCapacity);
+  reserveZoomPrefix(static_cast<int>(std::strlen(zoomPrefixBuffer)));
+  return zoomPrefixBuffer;
+}
+
+int nextScreenRow(int row, int delta, int recenter, int lines) {
+  if (recenter != 0 || row < 0) row = lines / 2;
+  int moved = row - delta;
+  if (delta < 0) {
+    row = moved >= lines - 1 ? lines - 2 : moved;
+  } else {
+    row = moved <= 0 ? 1 : moved;
+  }
+  // On an area of one or two rows the margins above do not fit; the current line must still show.
+  return std::clamp(row, 0, std::max(lines - 1, 0));
+}
+
+int firstShownLine(int currentLine, int row) { return std::max(currentLine - row, 0); }
+
+int nextHorizontalOffset(int offset, int x, int nameColumns, int columns) {
+  int need = x + nameColumns + 3 - columns;
+  if (need <= 0) return 0;
+  if (offset < need || offset > x - 1) return need;
+  return offset;
+}
+
+TreeScreenRows planTreeScreen(int delta, int recenter, int columns) {
+  screenRow = nextScreenRow(screenRow, delta, recenter, treeLines);
+  int line = currentNode->y;
+  TreeScreenRows rows{firstShownLine(line, screenRow), 0};
+  rows.currentRow = line - rows.firstLine;
+  horizontalOffset =
+      nextHorizontalOffset(horizontalOffset, currentNode->x, textColumns(currentNode->name), columns);
+  return rows;
+}
+
+const char* statusSearchRow() {
+  if (searchMode != 1) {
+    statusRowText = _("/ = search forward,  ? = search backward,  : = help");
+    return statusRowText.c_str();
+  }
+  statusRowText = _("Search: ");
+  statusRowText.append(searchBuffer, strnlen(searchBuffer, kSearchBufferSize));
+  return statusRowText.c_str();
+}
+
+std::vector<LinePiece> shownTreeLine(const char* line, int offset, int columns) {
+  std::vector<LinePiece> pieces;
+  if (!line) return pieces;
+  int skip = std::max(offset, 0);
+  int room = columns - 1;
+  int reverse = 0;
+  for (const char* p = line; *p && room > 0;) {
+    std::string run;
+    if (*p == kCurrentNodeStart || *p == kCurrentNodeEnd) {
+      if (*p == kCurrentNodeStart) reverse = 1;
+      run = *p == kCurrentNodeStart ? "<" : ">";
+      ++p;
+    } else {
+      std::size_t length = std::strcspn(p, "\x06\x07");
+      run.assign(p, length);
+      p += length;
+    }
+    int runColumns = textColumns(run.c_str());
+    if (skip >= runColumns) {
+      skip -= runColumns;
+    } else {
+      int used = 0;
+      std::string shown = displaySlice(run.c_str(), skip, room, &used);
+      if (!pieces.empty() && pieces.back().reverse == reverse) {
+        pieces.back().text += shown;
+      } else if (!shown.empty()) {
+        pieces.push_back({shown, reverse});
+      }
+      room -= used;
+      // A wide character that did not fit ends the line: nothing after it may show left of it.
+      if (used < runColumns - skip) room = 0;
+      skip = 0;
+    }
+    if (run == ">") reverse = 0;
+  }
+  return pieces;
+}
+
+}  // namespace zib
