@@ -1,0 +1,242 @@
+// The words of the command line that are no option, decided by the word before them: the argument of an
+// option (a tree-data file, an exclusion, a directory to scan, make or remove, an alias ...) or, after
+// anything else, the directory name of the request.
+#include "core/options_words.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "containers/i18n.h"
+#include "core/disk_scan.h"
+#include "core/drive_prefix.h"
+#include "core/go_script.h"
+#include "core/make_remove.h"
+#include "core/tree_data.h"
+#include "paths/fixpath.h"
+#include "paths/fs.h"
+#include "paths/path_rules.h"
+
+namespace zib {
+
+namespace {
+
+constexpr int kMaxAliasWordLength = 255;
+constexpr int kMaxUsersTreePathLength = 1028;
+
+// Copies `word` into `buffer` (kStateBufferSize bytes). A word too long to be held whole is refused with a
+// message naming `option`: it is never cut, as a cut name could name another directory. 0, or -1 refused.
+int copyWord(char* buffer, const char* word, const char* option) {
+  if (std::strlen(word) > kMaxWordLength) {
+    std::fprintf(stderr, _("Zib: error: The argument of %s is longer than %d characters and is ignored.\n"),
+                 option, kMaxWordLength);
+    return -1;
+  }
+  std::snprintf(buffer, kStateBufferSize, "%s", word);
+  return 0;
+}
+
+// Appends `suffix` to the path in `buffer` unless the result would be too long (then a message and -1).
+int appendSuffix(char* buffer, const char* suffix, const char* option) {
+  if (std::strlen(buffer) + std::strlen(suffix) > kMaxWordLength) {
+    std::fprintf(stderr, _("Zib: error: The argument of %s is longer than %d characters and is ignored.\n"),
+                 option, kMaxWordLength);
+    return -1;
+  }
+  std::strcat(buffer, suffix);
+  return 0;
+}
+
+Next addTreeFile(RunState& state, const char* before, const char* word) {
+  if (before[0] == '-') state.useDefaultTreeFile = 0;
+  addToNamesetArray(textNew(word), state.extraTreeFiles);
+  return Next::goOn;
+}
+
+Next exclude(RunState& state, const char* before, const char* word) {
+  char path[kStateBufferSize];
+  if (copyWord(path, word, before) != 0) return Next::goOn;
+  zib_fixpath(path, kStateBufferSize);
+  if (before[2] == 'f') {
+    loadTreeFile(path, state.excluded, 0);
+  } else {
+    addToNamesetArray(textNew(path), state.excluded);
+  }
+  return Next::goOn;
+}
+
+Next addRelativeTreeFile(RunState& state, const char* before, const char* word) {
+  if (before[0] == '-') state.useDefaultTreeFile = 0;
+  char path[kStateBufferSize];
+  if (copyWord(path, word, before) != 0) return Next::goOn;
+  zib_fixpath(path, kStateBufferSize);
+  switchDriveOfPath(path, &state.changeDrive, state.driveText, &state.keepDrive);
+  if (zib_isdir(path) == 0) {
+    if (appendSuffix(path, "/rtdata.zib", before) != 0) return Next::goOn;
+    zib_fixpath(path, kStateBufferSize);
+  }
+  addToNamesetArray(textNew(path), state.relativeTreeFiles);
+  return Next::goOn;
+}
+
+Next addUserTreeFile(RunState& state, const char* before, const char* word) {
+  if (before[0] == '-') state.useDefaultTreeFile = 0;
+  const char* base = std::strcmp(word, "root") == 0 ? "/" : state.usersHome;
+  if (std::strlen(base) + std::strlen(word) + 14 > kMaxUsersTreePathLength) {
+    std::fprintf(stderr, "%s", _("Zib: error: Value of environment variable ZIBUSERSHOME is too long.\n"));
+    return Next::fail;
+  }
+  addToNamesetArray(concat4(base, "/", word, "/treedata.zib"), state.extraTreeFiles);
+  return Next::goOn;
+}
+
+// -d: the drive of the stack file and the go script; only before the stack is read, and only where there
+// are drives.
+Next setDataDrive(RunState& state, const char*, const char* word) {
+  if (state.stackIsRead || !pathRules().drives || word[0] == '\0') return Next::goOn;
+  state.stackFile[0] = word[0];
+  state.goFile[0] = word[0];
+  return Next::goOn;
+}
+
+// -z: the decimal value of the word (saturating), only before the stack is read.
+Next setStackSize(RunState& state, const char*, const char* word) {
+  if (state.stackIsRead) return Next::goOn;
+  long value = std::strtol(word, nullptr, 10);
+  if (value > INT_MAX) value = INT_MAX;
+  if (value < INT_MIN) value = INT_MIN;
+  setMaxsizeOfZibStack(static_cast<int>(value), state.stack);
+  return Next::goOn;
+}
+
+// -S, -A, -E: scan below the word into the default file (-S anew, -A appended) or the extra file (-E).
+Next scan(RunState& state, const char* before, const char* word) {
+  if (copyWord(state.scanDir, word, before) != 0) return Next::goOn;
+  char* file = before[1] == 'E' ? state.extraFile : state.treeFile;
+  buildTreeFile(state.scanDir, file, 0, before[1] != 'S', &state.keepDrive, state.excluded);
+  return Next::goOn;
+}
+
+// +S: a relative scan into the scanned directory's own rtdata.zib; the default file stays as it is.
+Next scanRelative(RunState& state, const char* before, const char* word) {
+  char file[kStateBufferSize];
+  if (copyWord(file, word, before) != 0 || appendSuffix(file, "/rtdata.zib", before) != 0) return Next::goOn;
+  std::snprintf(state.scanDir, kStateBufferSize, "%s", word);
+  buildTreeFile(state.scanDir, file, 1, 0, &state.keepDrive, state.excluded);
+  return Next::goOn;
+}
+
+// -m, -M: make the directory and record it in the default (-m) or extra (-M) file.
+Next makeDir(RunState& state, const char* before, const char* word) {
+  char path[kStateBufferSize];
+  if (copyWord(path, word, before) != 0) return Next::goOn;
+  makeDirAndRecord(path, before[1] == 'M' ? state.extraFile : state.treeFile, &state.keepDrive);
+  return Next::goOn;
+}
+
+// -r, -rmtree: remove the directory (empty, or with everything in it) and drop it from the default file.
+Next removeDir(RunState& state, const char* before, const char* word) {
+  char path[kStateBufferSize];
+  if (copyWord(path, word, before) != 0) return Next::goOn;
+  removeDirAndRecord(path, state.treeFile, before[2] == 'm', &state.keepDrive);
+  return Next::goOn;
+}
+
+Next setGoDir(RunState& state, const char* before, const char* word) {
+  char path[kStateBufferSize];
+  if (copyWord(path, word, before) != 0) return Next::goOn;
+  zib_fixpath(path, kStateBufferSize);
+  if (appendSuffix(path, "/zib.go", before) != 0) return Next::goOn;
+  std::snprintf(state.goFile, kStateBufferSize, "%s", path);
+  return Next::goOn;
+}
+
+Next alias(RunState& state, const char*, const char* word) {
+  writeAlias(state, word);
+  writeIdleGoScript(state.goFile, 0, state.driveText, state.goScript);
+  return Next::endRun;
+}
+
+// A directory name that cannot be held whole ends the run: going home instead would change what the user
+// did not ask for.
+Next setDirArg(RunState& state, const char*, const char* word) {
+  if (std::strlen(word) > kMaxWordLength) {
+    std::fprintf(stderr, _("Zib: error: The directory name is longer than %d characters and is ignored.\n"),
+                 kMaxWordLength);
+    writeIdleGoScript(state.goFile, 0, state.driveText, state.goScript);
+    return Next::endRun;
+  }
+  std::snprintf(state.dirArg, kStateBufferSize, "%s", word);
+  zib_fixpath(state.dirArg, kStateBufferSize);
+  return Next::goOn;
+}
+
+struct WordOption {
+  const char* option;  // the whole word before, or its first two characters when `prefix` is 1
+  int prefix;
+  Next (*act)(RunState& state, const char* before, const char* word);
+};
+
+// In the order in which the word before is compared.
+constexpr WordOption kWordOptions[] = {
+    {"-l", 0, alias},         {"-f", 0, addTreeFile},         {"-x", 1, exclude},
+    {"+f", 0, addTreeFile},   {"-n", 0, addRelativeTreeFile}, {"+n", 0, addRelativeTreeFile},
+    {"-u", 0, addUserTreeFile}, {"+u", 0, addUserTreeFile},   {"-d", 0, setDataDrive},
+    {"-S", 0, scan},          {"+S", 0, scanRelative},        {"-z", 0, setStackSize},
+    {"-A", 0, scan},          {"-E", 0, scan},                {"-m", 0, makeDir},
+    {"-M", 0, makeDir},       {"-r", 0, removeDir},           {"-rmtree", 0, removeDir},
+    {"-G", 0, setGoDir},
+};
+
+int isOneWord(const char* word) {
+  if (word[0] == '\0') return 0;
+  for (const char* c = word; *c != '\0'; c++) {
+    if (std::isspace(static_cast<unsigned char>(*c))) return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+Next handleWordAfterOption(RunState& state, const char* before, const char* word) {
+  for (const WordOption& entry : kWordOptions) {
+    int same = entry.prefix ? std::strncmp(before, entry.option, 2) == 0 : std::strcmp(before, entry.option) == 0;
+    if (same) return entry.act(state, before, word);
+  }
+  return setDirArg(state, before, word);
+}
+
+void writeAlias(RunState& state, const char* word) {
+  if (!isOneWord(word)) {
+    std::fprintf(stderr, _("Zib: error: An alias must be one word without white space: \"%s\"\n"), word);
+    return;
+  }
+  if (std::strlen(word) > kMaxAliasWordLength) {
+    std::fprintf(stderr, _("Zib: error: An alias must not be longer than %d characters.\n"),
+                 kMaxAliasWordLength);
+    return;
+  }
+  char dir[kStateBufferSize];
+  if (readCurrentDir(dir, kStateBufferSize) != 0) return;
+  zib_fixpath(dir, kStateBufferSize);
+  stripDrivePrefix(dir, &state.keepDrive);
+  if (std::strpbrk(dir, "\n\r") != nullptr) {
+    std::fprintf(stderr, _("Zib: error: %s holds a line break and cannot be stored in a file.\n"), dir);
+    return;
+  }
+  FILE* file = std::fopen(state.aliasFile, "a");
+  if (file == nullptr) {
+    std::fprintf(stderr, _("Zib: error: Write access to file %s denied.\n"), state.aliasFile);
+    return;
+  }
+  std::fprintf(file, "%s %s\n", word, dir);
+  std::printf(_("Zib: %s added to aliasfile %s\n"), dir, state.aliasFile);
+  if (std::fclose(file) != 0) {
+    std::fprintf(stderr, _("Zib: error: writing file %s failed: %s\n"), state.aliasFile, std::strerror(errno));
+  }
+}
+
+}  // namespace zib

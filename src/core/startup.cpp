@@ -1,0 +1,190 @@
+// Start-up of a run: message catalogue, locale, home directory and data-file names, the lists, the ban file
+// and the environment lists; and the ordinary end that frees them.
+#include "core/startup.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "build_settings.h"
+#include "containers/i18n.h"
+#include "core/tree_data.h"
+#include "core/version_usage.h"
+#include "paths/fixpath.h"
+#include "paths/path_rules.h"
+
+namespace zib {
+
+namespace {
+
+constexpr int kMaxHomeLength = 1008;
+constexpr int kMaxEnvPathLength = 1028;
+constexpr int kMaxEnvEntryLength = 1025;
+
+// A copy of `value` in `buffer` (kStateBufferSize bytes), normalised. The caller has checked the length.
+void copyNormalised(char* buffer, const char* value) {
+  std::snprintf(buffer, kStateBufferSize, "%s", value);
+  zib_fixpath(buffer, kStateBufferSize);
+}
+
+void setInitialFlags(RunState& state) {
+  state.keepDrive = 0;
+  state.changeDrive = 0;
+  state.verbose = 0;
+  state.useDefaultTreeFile = 1;
+  state.useNumbers = 0;
+  state.stdoutMode = 0;
+  state.useStackDir = 0;
+  state.actionDone = 0;
+  state.quiet = 0;
+  state.directCd = 0;
+  state.stackIsRead = 0;
+  state.wildOnly = 0;
+  state.justGo = 0;
+  state.graphics = 0;
+  state.keepPaths = 0;
+  state.ignoreCase = 1;
+  state.goScript = 1;
+  state.stackDir = nullptr;
+}
+
+void setUpCatalogue(RunState& state) {
+  const char* value = std::getenv("ZIBLOCALEDIR");
+  if (value == nullptr) {
+    std::snprintf(state.localeDir, kStateBufferSize, "%s", kDefaultLocaleDir);
+  } else if (std::strlen(value) > kMaxEnvPathLength) {
+    // The domain is not bound yet, so this message always comes out in English.
+    std::fprintf(stderr, "%s", _("Zib: error: Value of environment variable ZIBLOCALEDIR is too long.\n"));
+    state.localeDir[0] = '\0';
+  } else {
+    copyNormalised(state.localeDir, value);
+  }
+  std::setlocale(LC_ALL, "");
+  bindtextdomain("zib", state.localeDir);
+  textdomain("zib");
+}
+
+// The home directory of the user's entry in the password database, for runs without ZIBHOME and HOME
+// (cron jobs, service managers): the root of a Linux system is no writable home. Null when there is none.
+const char* homeFromPasswordDatabase() {
+  const passwd* entry = getpwuid(getuid());
+  if (entry == nullptr || entry->pw_dir == nullptr || entry->pw_dir[0] == '\0') return nullptr;
+  return entry->pw_dir;
+}
+
+void nameDataFiles(RunState& state, const char* base, const char* goAndStackBase) {
+  std::snprintf(state.treeFile, kStateBufferSize, "%s/treedata.zib", base);
+  std::snprintf(state.extraFile, kStateBufferSize, "%s/extra.zib", base);
+  std::snprintf(state.banFile, kStateBufferSize, "%s/ban.zib", base);
+  std::snprintf(state.aliasFile, kStateBufferSize, "%s/alias.zib", base);
+  std::snprintf(state.goFile, kStateBufferSize, "%s/zib.go", goAndStackBase);
+  std::snprintf(state.stackFile, kStateBufferSize, "%s/stack.zib", goAndStackBase);
+}
+
+// Next::fail after the message when the home value is too long.
+Next setUpHome(RunState& state) {
+  const char* value = std::getenv("ZIBHOME");
+  if (value == nullptr) value = std::getenv("HOME");
+  if (value == nullptr) value = homeFromPasswordDatabase();
+  if (value == nullptr) {
+    // No home at all: the data files lie at the root of the current drive, the go script and the stack
+    // file at the root of drive c: where there are drives.
+    state.keepDrive = 0;
+    std::snprintf(state.homeDir, kStateBufferSize, "/");
+    nameDataFiles(state, "", pathRules().drives ? "c:" : "");
+    return Next::goOn;
+  }
+  if (std::strlen(value) > kMaxHomeLength) {
+    std::fprintf(stderr, "%s", _("Zib: error: Value of environment variable HOME or ZIBHOME is too long.\n"));
+    return Next::fail;
+  }
+  state.keepDrive = 1;
+  copyNormalised(state.homeDir, value);
+  nameDataFiles(state, state.homeDir, state.homeDir);
+  return Next::goOn;
+}
+
+Next setUpUsersHome(RunState& state) {
+  const char* value = std::getenv("ZIBUSERSHOME");
+  if (value == nullptr) {
+    // Other users' homes: "//users" under DOS, "//home" on Linux; the default is not normalised.
+    std::snprintf(state.usersHome, kStateBufferSize, "%s", pathRules().drives ? "//users" : "//home");
+    return Next::goOn;
+  }
+  if (std::strlen(value) > kMaxEnvPathLength) {
+    std::fprintf(stderr, "%s", _("Zib: error: Value of environment variable ZIBUSERSHOME is too long.\n"));
+    return Next::fail;
+  }
+  copyNormalised(state.usersHome, value);
+  return Next::goOn;
+}
+
+void makeLists(RunState& state) {
+  state.perfect = namesetNew();
+  state.wild = namesetNew();
+  state.extraTreeFiles = namesetNew();
+  state.banned = namesetNew();
+  state.relativeTreeFiles = namesetNew();
+  state.excluded = namesetNew();
+  state.filters = namesetNew();
+  state.stack = ZibStackNew(10);
+}
+
+// Adds each entry of a ';'-separated value, framed by `before` and `after`, normalised, to `list`.
+void addEnvEntries(nameset* list, const char* value, const char* before, const char* after) {
+  if (value == nullptr) return;
+  const char* entry = value;
+  while (*entry != '\0') {
+    std::size_t length = std::strcspn(entry, ";");
+    if (length > 0 && length <= kMaxEnvEntryLength) {
+      char buffer[kStateBufferSize];
+      std::snprintf(buffer, sizeof buffer, "%s%.*s%s", before, static_cast<int>(length), entry, after);
+      zib_fixpath(buffer, sizeof buffer);
+      addToNamesetArray(textNew(buffer), list);
+    }
+    entry += length;
+    if (*entry == ';') entry++;
+  }
+}
+
+}  // namespace
+
+void addPathsFromEnv(nameset* list, const char* value) { addEnvEntries(list, value, "", ""); }
+
+void addFiltersFromEnv(nameset* filters, const char* value) { addEnvEntries(filters, value, "*", "*"); }
+
+Next startUp(RunState& state) {
+  setInitialFlags(state);
+  setUpCatalogue(state);
+  if (std::getenv("PDC_ORIGINAL_COLORS") == nullptr) {
+    static char colours[] = "PDC_ORIGINAL_COLORS=1";
+    putenv(colours);
+  }
+  if (setUpHome(state) == Next::fail) return Next::fail;
+  std::snprintf(state.scanDir, kStateBufferSize, "%s", state.homeDir);
+  state.dirArg[0] = '\0';
+  state.target[0] = '\0';
+  state.driveText[0] = '\0';
+  makeLists(state);
+  loadTreeFile(state.banFile, state.banned, 1);
+  addPathsFromEnv(state.excluded, std::getenv("ZIBEXCLUDE"));
+  addPathsFromEnv(state.banned, std::getenv("ZIBBAN"));
+  addFiltersFromEnv(state.filters, std::getenv("ZIBFILTER"));
+  return setUpUsersHome(state);
+}
+
+void endRun(RunState& state) {
+  freeMainLists(state.perfect, state.wild, state.extraTreeFiles, state.banned, state.relativeTreeFiles,
+                state.stack, state.excluded);
+  if (state.filters != nullptr) freeNameset(state.filters, 1);
+  state.perfect = state.wild = state.extraTreeFiles = state.banned = nullptr;
+  state.relativeTreeFiles = state.excluded = state.filters = nullptr;
+  state.stack = nullptr;
+  state.stackDir = nullptr;
+}
+
+}  // namespace zib
