@@ -3,6 +3,7 @@
 // to v or numbers 1 to 99, sideways scrolling and a help page. Its paging and keys are the model of
 // chooser/list_chooser_model.h; this screen maps the terminal's keys onto it and paints it. The
 // header needs no curses.
+#include "chooser/list_chooser_model.h"
 #include "containers/nameset.h"
 #include "containers/zib_stack.h"
 
@@ -18,5 +19,9 @@ namespace zib {
 // screen cannot be used (no terminal, TERM=dumb, 3 rows or fewer, no pad), so that the caller uses
 // displayListStdout. After a choice or an abort a newline is printed on standard output.
 int displayListCurses(nameset* list, ZibStack* stack, int perfect, int useNumbers);
+
+// The chooser's key for a code read from the terminal (readKey): the one table of bindings; codes
+// without a binding (digits, letters, other keys) give ListAction::Other with the code.
+ListKey listKeyOf(int terminalKey);
 
 }  // namespace zib

@@ -1,0 +1,166 @@
+#include "chooser/list_chooser_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "chooser/list_sort.h"
+#include "chooser/stack_ring.h"
+#include "chooser/terminal.h"
+#include "containers/i18n.h"
+
+namespace zib {
+namespace {
+
+constexpr int kInputPadColumns = 80;
+
+struct Binding {
+  int code;
+  ListAction action;
+};
+
+// Every key the chooser knows but digits and letters.
+constexpr Binding kBindings[] = {
+    {'w', ListAction::PageUp},           {KEY_UP, ListAction::PageUp},
+    {KEY_PPAGE, ListAction::PageUp},     {'x', ListAction::PageDown},
+    {'z', ListAction::PageDown},         {KEY_DOWN, ListAction::PageDown},
+    {KEY_NPAGE, ListAction::PageDown},   {',', ListAction::ScrollLeft},
+    {KEY_LEFT, ListAction::ScrollLeft},  {'.', ListAction::ScrollRight},
+    {KEY_RIGHT, ListAction::ScrollRight}, {'<', ListAction::ScrollLeft10},
+    {'[', ListAction::ScrollLeft10},     {'>', ListAction::ScrollRight10},
+    {']', ListAction::ScrollRight10},    {1, ListAction::ScrollHome},
+    {KEY_HOME, ListAction::ScrollHome},  {5, ListAction::ScrollEnd},
+    {KEY_END, ListAction::ScrollEnd},    {'?', ListAction::Help},
+    {KEY_F(1), ListAction::Help},        {3, ListAction::Abort},
+    {27, ListAction::Abort},             {ERR, ListAction::Abort},
+    {13, ListAction::Enter},             {KEY_ENTER, ListAction::Enter},
+    {8, ListAction::Erase},              {127, ListAction::Erase},
+    {KEY_BACKSPACE, ListAction::Erase},
+};
+
+// The entries in the order they are numbered, and which one carries the stack's mark.
+struct ChooserEntries {
+  std::vector<const char*> texts;
+  int marked;
+  int start;  // ring start of the stack
+};
+
+ChooserEntries stackEntries(const ZibStack* stack) {
+  ChooserEntries entries{{}, -1, stackRingStart(stack)};
+  for (int i = 0; i < stack->size; ++i) {
+    const int slot = stackRingSlot(entries.start, i, stack->size);
+    entries.texts.push_back(stack->dir[slot]);
+    if (slot == stack->current) entries.marked = i;
+  }
+  return entries;
+}
+
+// The two pads of the screen, released before the session ends.
+struct ChooserPads {
+  WINDOW* list = nullptr;
+  WINDOW* input = nullptr;
+  ChooserPads() = default;
+  ChooserPads(const ChooserPads&) = delete;
+  ChooserPads& operator=(const ChooserPads&) = delete;
+  ~ChooserPads() {
+    if (list != nullptr) delwin(list);
+    if (input != nullptr) delwin(input);
+  }
+};
+
+int inputPadColumns() { return std::max(COLS, kInputPadColumns); }
+
+// Makes both pads; null, or the message of the pad that could not be made.
+const char* makePads(ChooserPads* pads, int lines) {
+  pads->list = makePad(lines, COLS);
+  if (pads->list == nullptr) return _("Zib: error creating scroll window.\n");
+  scrollok(pads->list, TRUE);
+  pads->input = makePad(3, inputPadColumns());
+  if (pads->input == nullptr) return _("Zib: error creating input window.\n");
+  scrollok(pads->input, TRUE);
+  return nullptr;
+}
+
+void paint(const ListChooserModel& model, const ChooserPads& pads) {
+  const ListChooserView view = listChooserView(model);
+  blankPad(pads.list);
+  for (std::size_t row = 0; row < view.listRows.size(); ++row)
+    mvwaddstr(pads.list, static_cast<int>(row), 0, view.listRows[row].c_str());
+  blankPad(pads.input);
+  mvwaddstr(pads.input, 0, view.statusColumn, view.status.c_str());
+  mvwaddstr(pads.input, 1, 0, view.heading.c_str());
+  mvwaddstr(pads.input, 2, 0, view.input.c_str());
+  wmove(pads.input, 2, std::min(view.cursorColumn, inputPadColumns() - 1));
+  // The input pad goes last, so that the cursor stands after the prompt or the digits typed.
+  queuePad(pads.list, 0, model.lines - 1);
+  queuePad(pads.input, model.lines, model.lines + 2);
+  showQueuedPads();
+}
+
+// Takes the terminal's new size; a screen of 3 rows or fewer keeps the old layout undrawn.
+int resizeScreen(ListChooserModel* model, const ChooserPads& pads) {
+  if (LINES <= 3) return 0;
+  listChooserResize(model, LINES, COLS);
+  return wresize(pads.list, model->lines, COLS) == OK &&
+         wresize(pads.input, 3, inputPadColumns()) == OK;
+}
+
+// Runs the key loop on the open screen and ends the screen. Null when a choice ended, else the
+// message of the failure, to be printed after the screen is given back.
+const char* runChooser(ListChooserModel* model) {
+  TerminalSession session;
+  ChooserPads pads;
+  if (const char* failure = makePads(&pads, model->lines)) return failure;
+  int drawable = 1;
+  paint(*model, pads);
+  while (!model->done) {
+    const int key = readKey();
+    if (key == KEY_RESIZE)
+      drawable = resizeScreen(model, pads);
+    else
+      listChooserKey(model, listKeyOf(key));
+    if (drawable) paint(*model, pads);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ListKey listKeyOf(int terminalKey) {
+  for (const Binding& binding : kBindings) {
+    if (binding.code == terminalKey) return {binding.action, terminalKey};
+  }
+  return {ListAction::Other, terminalKey};
+}
+
+int displayListCurses(nameset* list, ZibStack* stack, int perfect, int useNumbers) {
+  ChooserEntries entries{{}, -1, 0};
+  if (list != nullptr) {
+    sortNameset(list);
+    entries.texts.assign(list->array, list->array + list->size);
+  } else if (stack != nullptr && stack->size >= 1 && stack->size <= stack->maxsize) {
+    entries = stackEntries(stack);
+  } else {
+    return -1;
+  }
+  if (startTerminal() != 0) return -2;
+  if (LINES <= 3) {
+    endTerminal();
+    std::fputs(_("Zib: error: screen height must be larger than 3 lines.\n"), stderr);
+    return -2;
+  }
+  ListChooserModel model = listChooserNew(entries.texts, entries.marked, list == nullptr, perfect,
+                                          useNumbers, LINES, COLS);
+  if (const char* failure = runChooser(&model)) {
+    std::fputs(failure, stderr);
+    return -2;
+  }
+  std::putchar('\n');
+  const int result = listChooserResult(model);
+  if (list != nullptr) return result;
+  if (result < 1 || result > stack->size) return -1;
+  stack->current = stackRingSlot(entries.start, result - 1, stack->size);
+  return stack->current;
+}
+
+}  // namespace zib
