@@ -5,7 +5,8 @@
 
 namespace zib {
 
-// 1 when the whole of `string` matches `pattern`, else 0; `ignoreCase` non-zero folds both sides.
+// 1 when the whole of `string` matches `pattern`, else 0 (also when either is null); `ignoreCase`
+// non-zero folds both sides.
 // Note the order: text first, pattern second.
 int matchPattern(const char* string, const char* pattern, int ignoreCase);
 
