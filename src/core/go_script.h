@@ -7,7 +7,8 @@ namespace zib {
 
 // A new text owned by the caller: `path` as one bash word that reads back exactly as `path`. A
 // backslash goes before each character bash would act on (blank, quotes, $ & ( ) * ; < > ? [ \ ] `
-// | and also { } ~ # ! = ^ % ,), control characters are written as $'\ooo'. Never cut.
+// | and also { } ~ # !), control characters (tab, newline, ...) are written as $'\ooo'; an empty
+// path gives ''. Never cut.
 text escapeForShell(const char* path);
 
 // Writes the go script of a chosen directory to `goFile`: "#!$BASH" when BASH is set (and holds no

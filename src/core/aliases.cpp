@@ -1,0 +1,79 @@
+#include "core/aliases.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "core/matching.h"
+#include "core/tree_data.h"
+
+namespace zib {
+namespace {
+
+// Room of an alias word: 255 characters and the NUL.
+constexpr int kWordBufferSize = 256;
+
+// Owns the stream of the alias file while it is read.
+struct InputFile {
+  FILE* stream;
+  explicit InputFile(const char* name) : stream(std::fopen(name, "r")) {}
+  ~InputFile() {
+    if (stream) std::fclose(stream);
+  }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+};
+
+// Reads the next word as "%s" would (white space of any kind skipped first). 1 read, 0 at the
+// end of the file. A word longer than the buffer is read whole but marked *tooLong: it is no
+// alias the program can hold, and cutting it would make it equal a shorter one.
+int readWord(FILE* stream, char* word, int* tooLong) {
+  int c = std::fgetc(stream);
+  while (c != EOF && std::isspace(c)) c = std::fgetc(stream);
+  if (c == EOF) return 0;
+  int length = 0;
+  *tooLong = 0;
+  for (; c != EOF && !std::isspace(c); c = std::fgetc(stream)) {
+    if (length < kWordBufferSize - 1) word[length++] = static_cast<char>(c);
+    else *tooLong = 1;
+  }
+  if (c != EOF) std::ungetc(c, stream);
+  word[length] = '\0';
+  return 1;
+}
+
+// Reads the path after the word: the blanks skipped, then its first character and at most 1027
+// more up to the line break, carriage returns dropped. A word with nothing after it on its line
+// gives the empty path.
+void readPath(FILE* stream, char* path) {
+  int c = std::fgetc(stream);
+  while (c == ' ') c = std::fgetc(stream);
+  path[0] = '\0';
+  if (c == EOF || c == '\n') return;
+  if (c == '\r') {
+    zib_getline(path, kPathBufferSize, stream);
+    return;
+  }
+  path[0] = static_cast<char>(c);
+  zib_getline(path + 1, kPathBufferSize, stream);
+}
+
+}  // namespace
+
+void matchAliasFile(const char* pattern, const char* aliasFile, nameset* perfect, nameset* wild,
+                    int wildOnly) {
+  const char* key = pattern[0] == '/' ? pattern + 1 : pattern;
+  InputFile file(aliasFile);
+  if (!file.stream) return;
+  char word[kWordBufferSize];
+  char path[kPathBufferSize + 1];
+  int tooLong = 0;
+  while (readWord(file.stream, word, &tooLong)) {
+    readPath(file.stream, path);
+    if (tooLong || path[0] == '\0' || std::strcmp(word, key) != 0) continue;
+    if (isInNamesetNoCase(path, perfect)) continue;
+    addToNamesetArray(textNew(path), wildOnly == 1 ? wild : perfect);
+  }
+}
+
+}  // namespace zib

@@ -1,0 +1,127 @@
+#include "core/line_stream.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "containers/i18n.h"
+#include "core/tree_data.h"
+
+namespace zib {
+namespace {
+
+constexpr int kMaxLine = kPathBufferSize - 1;
+constexpr size_t kBlockSize = 1 << 20;
+
+// Owns the descriptor of the file being read.
+struct InputDescriptor {
+  int fd;
+  explicit InputDescriptor(const char* name) : fd(open(name, O_RDONLY | O_CLOEXEC)) {}
+  ~InputDescriptor() {
+    if (fd >= 0) close(fd);
+  }
+  InputDescriptor(const InputDescriptor&) = delete;
+  InputDescriptor& operator=(const InputDescriptor&) = delete;
+};
+
+// The byte-by-byte cutting of zib_getline, for the lines the fast road cannot take whole: lines
+// of 1027 characters or more, and blocks holding a carriage return or a NUL.
+struct SlowLine {
+  char text[kPathBufferSize];
+  int count;
+};
+
+void emitSlow(SlowLine* slow, LineHandler take, void* context) {
+  slow->text[slow->count] = '\0';
+  take(slow->text, static_cast<int>(std::strlen(slow->text)), context);
+  slow->count = 0;
+}
+
+void feedSlow(SlowLine* slow, const char* bytes, size_t length, LineHandler take, void* context) {
+  for (size_t i = 0; i < length; i++) {
+    char c = bytes[i];
+    if (c == '\n') {
+      emitSlow(slow, take, context);
+      continue;
+    }
+    if (c == '\r') continue;
+    slow->text[slow->count++] = c;
+    if (slow->count == kMaxLine) {
+      std::fprintf(stderr, _("Zib: error: line too long in zib_getline() ( > %d). Fix: increase DD_MAXPATH.\n"),
+                   kMaxLine);
+      emitSlow(slow, take, context);
+    }
+  }
+}
+
+ssize_t readSome(int fd, char* into, size_t room) {
+  for (;;) {
+    ssize_t got = read(fd, into, room);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+struct Block {
+  char data[kBlockSize + 1];
+  size_t begin;  // first byte not handed out yet
+  size_t end;    // one past the last byte read
+  int dirty;     // the unread bytes hold a '\r' or a NUL
+};
+
+void markDirty(Block* block) {
+  const char* from = block->data + block->begin;
+  size_t length = block->end - block->begin;
+  block->dirty = std::memchr(from, '\r', length) != nullptr || std::memchr(from, '\0', length) != nullptr;
+}
+
+// Hands out the lines of the block that end in it; what is left is a line still incomplete.
+void takeLines(Block* block, SlowLine* slow, LineHandler take, void* context) {
+  while (block->begin < block->end) {
+    char* line = block->data + block->begin;
+    size_t rest = block->end - block->begin;
+    char* feed = static_cast<char*>(std::memchr(line, '\n', rest));
+    if (!feed) {
+      // A line this long is cut anyway; the part that does not fit need not be waited for.
+      if (rest < static_cast<size_t>(kMaxLine) && slow->count == 0) return;
+      feedSlow(slow, line, rest, take, context);
+      block->begin = block->end;
+      return;
+    }
+    size_t length = static_cast<size_t>(feed - line);
+    if (block->dirty || slow->count != 0 || length >= static_cast<size_t>(kMaxLine)) {
+      feedSlow(slow, line, length + 1, take, context);
+    } else {
+      *feed = '\0';
+      take(line, static_cast<int>(length), context);
+    }
+    block->begin += length + 1;
+  }
+}
+
+}  // namespace
+
+int forEachLineOfFile(const char* file, LineHandler take, void* context) {
+  InputDescriptor input(file);
+  if (input.fd < 0) return -1;
+  static Block block;
+  SlowLine slow{};
+  block.begin = block.end = 0;
+  for (;;) {
+    size_t kept = block.end - block.begin;
+    std::memmove(block.data, block.data + block.begin, kept);
+    block.begin = 0;
+    block.end = kept;
+    ssize_t got = readSome(input.fd, block.data + kept, kBlockSize - kept);
+    if (got <= 0) break;
+    block.end += static_cast<size_t>(got);
+    markDirty(&block);
+    takeLines(&block, &slow, take, context);
+  }
+  feedSlow(&slow, block.data + block.begin, block.end - block.begin, take, context);
+  if (slow.count > 0) emitSlow(&slow, take, context);
+  return 0;
+}
+
+}  // namespace zib

@@ -1,0 +1,162 @@
+#include "core/stack.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+
+#include "chooser/list_chooser_screen.h"
+#include "chooser/stdout_chooser.h"
+#include "containers/i18n.h"
+#include "core/tree_data.h"
+#include "paths/file_rewrite.h"
+#include "paths/path_rules.h"
+
+namespace zib {
+namespace {
+
+// Owns the stream of the stack file while it is read.
+struct InputFile {
+  FILE* stream;
+  explicit InputFile(const char* name) : stream(std::fopen(name, "r")) {}
+  ~InputFile() {
+    if (stream) std::fclose(stream);
+  }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+};
+
+// `value` modulo `size` (> 0) as a slot from 0 to size - 1, also for negative values.
+int ringSlot(long long value, int size) {
+  long long slot = value % size;
+  return static_cast<int>(slot < 0 ? slot + size : slot);
+}
+
+// Adds `digit` to the decimal number in `value`, saturating at INT_MAX.
+int addDigitSaturating(int value, int digit) {
+  if (value > (INT_MAX - digit) / 10) return INT_MAX;
+  return value * 10 + digit;
+}
+
+// Reads one decimal number as "%d" would (white space skipped, an optional sign), but an
+// overflowing number saturates at INT_MAX or INT_MIN. 1 read, 0 no number there.
+int readHeaderNumber(FILE* stream, int* value) {
+  int c = std::fgetc(stream);
+  while (c != EOF && std::isspace(c)) c = std::fgetc(stream);
+  int negative = (c == '-');
+  if (c == '-' || c == '+') c = std::fgetc(stream);
+  if (c == EOF || !std::isdigit(c)) return 0;
+  int magnitude = 0;
+  for (; c != EOF && std::isdigit(c); c = std::fgetc(stream)) magnitude = addDigitSaturating(magnitude, c - '0');
+  if (c != EOF) std::ungetc(c, stream);
+  *value = negative ? (magnitude == INT_MAX ? INT_MIN : -magnitude) : magnitude;
+  return 1;
+}
+
+// Stack entries are directories the program changed to: absolute paths. Anything else in a
+// hand-edited file would make the go script change somewhere relative to the caller.
+int isAbsoluteEntry(const char* line) {
+  if (line[0] == '/') return 1;
+  return hasDrivePrefix(line) && line[2] == '/';
+}
+
+void readEntries(ZibStack* stack, FILE* stream) {
+  char line[kPathBufferSize];
+  while (!std::feof(stream) && !std::ferror(stream) && stack->size < stack->maxsize) {
+    if (zib_getline(line, kPathBufferSize, stream) == 0 || !isAbsoluteEntry(line)) continue;
+    addToZibStackDir(textNew(line), stack);
+  }
+}
+
+// Keeps both slots on an entry that exists: no entries give the empty stack (-1, -1); a slot
+// outside the entries read goes to 0.
+void clampSlots(ZibStack* stack) {
+  if (stack->size == 0) {
+    stack->lastadded = stack->current = -1;
+    return;
+  }
+  if (stack->lastadded < 0 || stack->lastadded >= stack->size) stack->lastadded = 0;
+  if (stack->current < 0 || stack->current >= stack->size) stack->current = 0;
+}
+
+// A stack that moves can name an entry: not null, not empty, not larger than its ring.
+int canMove(const ZibStack* stack) {
+  return stack && stack->size > 0 && stack->size <= stack->maxsize;
+}
+
+text moveTo(ZibStack* stack, long long slot) {
+  stack->current = ringSlot(slot, stack->size);
+  return stack->dir[stack->current];
+}
+
+}  // namespace
+
+int stackRead(ZibStack* stack, const char* stackFile) {
+  stack->lastadded = stack->current = -1;
+  if (stack->maxsize <= 0) return 0;
+  InputFile file(stackFile);
+  if (!file.stream) return 0;
+  int lastadded = 0;
+  int current = 0;
+  if (!readHeaderNumber(file.stream, &lastadded) || !readHeaderNumber(file.stream, &current)) {
+    // A file that cannot be read at all (a directory) is unreadable, not malformed.
+    if (!std::ferror(file.stream)) std::fprintf(stderr, "%s", _("Zib: Error parsing stack\n"));
+    return 0;
+  }
+  readEntries(stack, file.stream);
+  stack->lastadded = lastadded;
+  stack->current = current;
+  clampSlots(stack);
+  return 0;
+}
+
+int stackWrite(const ZibStack* stack, const char* stackFile) {
+  if (stack->maxsize <= 0) return 0;
+  Rewrite rewrite;
+  FILE* out = beginRewrite(stackFile, &rewrite);
+  if (out) {
+    std::fprintf(out, "%d %d\n", stack->lastadded, stack->current);
+    for (int i = 0; i < stack->size && i < stack->maxsize; i++) std::fprintf(out, "%s\n", stack->dir[i]);
+    if (commitRewrite(&rewrite) == 0) return 0;
+  }
+  std::fprintf(stderr, _("Zib: error: Write access to file %s denied.\n"), stackFile);
+  return 0;
+}
+
+int stackAdd(ZibStack* stack, const char* directory) {
+  if (stack->maxsize <= 0) return 0;
+  int slot = stack->lastadded + 1;
+  if (slot >= stack->maxsize || slot < 0) slot = 0;
+  // Never leave a slot without a text between the entries.
+  if (slot > stack->size) slot = stack->size;
+  if (slot < stack->size) freeText(stack->dir[slot]);
+  putElementAtZibStackDir(textNew(directory), slot, stack);
+  stack->lastadded = stack->current = slot;
+  return 0;
+}
+
+text stackPush(ZibStack* stack, int steps) {
+  if (!canMove(stack)) return nullptr;
+  return moveTo(stack, static_cast<long long>(stack->current) - ringSlot(steps, stack->size));
+}
+
+text stackPop(ZibStack* stack, int steps) {
+  if (!canMove(stack)) return nullptr;
+  return moveTo(stack, static_cast<long long>(stack->current) + ringSlot(steps, stack->size));
+}
+
+int stackStepsOf(const char* digits) {
+  if (digits[0] == '\0') return 1;
+  int steps = 0;
+  for (const char* p = digits; std::isdigit(static_cast<unsigned char>(*p)); p++) steps = addDigitSaturating(steps, *p - '0');
+  return steps;
+}
+
+int displayStack(ZibStack* stack, int useNumbers, int stdoutMode) {
+  if (stdoutMode == 0) {
+    int chosen = displayListCurses(nullptr, stack, 0, useNumbers);
+    if (chosen != -2) return chosen;
+  }
+  return displayListStdout(nullptr, stack, 0, stdoutMode);
+}
+
+}  // namespace zib
