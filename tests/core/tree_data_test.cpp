@@ -1,0 +1,429 @@
+// Line files of the directory database: reading, appending, dropping, rewriting.
+#include "core/tree_data.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include "containers/nameset.h"
+#include "core/disk_scan.h"
+#include "paths/fs.h"
+#include "paths/path_rules.h"
+#include "temp_tree.h"
+
+using namespace zib;
+using testing::internal::CaptureStderr;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStderr;
+using testing::internal::GetCapturedStdout;
+
+namespace {
+
+const std::string kTooLong =
+    "Zib: error: line too long in zib_getline() ( > 1027). Fix: increase DD_MAXPATH.\n";
+
+class TreeData : public testing::Test {
+ protected:
+  void SetUp() override { setenv("LC_ALL", "C", 1); }
+  void TearDown() override { useLinuxRulesForTests(); }
+
+  // The list that loadTreeFile makes of `content`, and what it printed on standard error.
+  std::vector<std::string> load(const std::string& content, std::string* errors) {
+    tree.file("data.zib", content);
+    nameset* list = namesetNew();
+    CaptureStderr();
+    loadTreeFile(tree.path("data.zib").c_str(), list, 0);
+    *errors = GetCapturedStderr();
+    std::vector<std::string> result = contentsOf(list);
+    freeNameset(list, 1);
+    return result;
+  }
+
+  TempTree tree;
+};
+
+TEST_F(TreeData, GetlineReadsBoundedLines) {
+  struct Row {
+    std::string content;
+    int lineSize;
+    std::vector<std::string> lines;  // every call until the end of the stream
+    int messages;
+  };
+  const std::vector<Row> rows = {
+      // the main road, and a last line without a line end
+      {"ab\ncd\n", 1028, {"ab", "cd", ""}, 0},
+      {"ab\ncd", 1028, {"ab", "cd"}, 0},
+      // carriage returns go wherever they stand
+      {"a\r\nb\rc\n", 1028, {"a", "bc", ""}, 0},
+      {"\r\r\n", 1028, {"", ""}, 0},
+      // a line that fills the buffer is cut, its rest is the next line
+      {"abcdefg\n", 5, {"abcd", "efg", ""}, 1},
+      // exactly lineSize - 1 characters: the message, then the line feed reads as an empty line
+      {"abcd\nx", 5, {"abcd", "", "x"}, 1},
+      {"", 1028, {""}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.content) + " size " + std::to_string(row.lineSize));
+    tree.file("lines", row.content);
+    FILE* in = std::fopen(tree.path("lines").c_str(), "r");
+    ASSERT_NE(in, nullptr);
+    std::vector<std::string> lines;
+    CaptureStderr();
+    char line[1028];
+    while (!std::feof(in)) {
+      int count = zib_getline(line, row.lineSize, in);
+      EXPECT_EQ(count, static_cast<int>(std::strlen(line)));
+      lines.push_back(line);
+    }
+    std::string errors = GetCapturedStderr();
+    std::fclose(in);
+    EXPECT_EQ(lines, row.lines);
+    std::string expected;
+    std::string message = "Zib: error: line too long in zib_getline() ( > " +
+                          std::to_string(row.lineSize - 1) + "). Fix: increase DD_MAXPATH.\n";
+    for (int i = 0; i < row.messages; ++i) expected += message;
+    EXPECT_EQ(errors, expected);
+  }
+}
+
+TEST_F(TreeData, LoadTreeFileNormalisesNonEmptyLines) {
+  struct Row {
+    std::string content;
+    std::vector<std::string> entries;
+    std::string errors;
+  };
+  const std::string a1027(1027, 'a');
+  const std::string b1500(1500, 'b');
+  const std::vector<Row> rows = {
+      {"/a\n\n/b//c/\r\n/d/./e", {"/a", "/b/c", "/d/e"}, ""},
+      // 1500 characters: two entries, one message
+      {b1500 + "\n", {std::string(1027, 'b'), std::string(473, 'b')}, kTooLong},
+      // exactly 1027: one message, one entry; the empty line behind it is passed over
+      {a1027 + "\n/x\n", {a1027, "/x"}, kTooLong},
+      {"", {}, ""},
+      // '\' is a name character on Linux
+      {"C:\\Src\\Lib\\\n", {"C:\\Src\\Lib\\"}, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.content.substr(0, 40));
+    std::string errors;
+    EXPECT_EQ(load(row.content, &errors), row.entries);
+    EXPECT_EQ(errors, row.errors);
+  }
+}
+
+TEST_F(TreeData, LoadTreeFileUnderDosRules) {
+  tree.dirs("c");
+  std::vector<std::string> roots(4, tree.path("c"));
+  const char* table[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
+  ASSERT_EQ(useDosRulesForTests(table), 0);
+  std::string errors;
+  EXPECT_EQ(load("C:\\Src\\Lib\\\n\\temp\\\n", &errors), (std::vector<std::string>{"c:/Src/Lib", "/temp"}));
+}
+
+TEST_F(TreeData, LoadTreeFileThatCannotBeRead) {
+  struct Row {
+    std::string name;
+    int silent;
+    std::string errors;
+  };
+  const std::string missing = tree.path("missing.zib");
+  tree.dirs("adir");
+  const std::vector<Row> rows = {
+      {missing, 0, "Zib: error: Permission denied to open file " + missing + "\n"},
+      {missing, 1, ""},
+      // a directory opens but cannot be read: the reading ends with a message
+      {tree.path("adir"), 1,
+       "Zib: error: reading file " + tree.path("adir") + " failed: Is a directory\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name + " silent " + std::to_string(row.silent));
+    nameset* list = namesetOf({"/kept"});
+    CaptureStderr();
+    EXPECT_EQ(loadTreeFile(row.name.c_str(), list, row.silent), -1);
+    EXPECT_EQ(GetCapturedStderr(), row.errors);
+    EXPECT_EQ(contentsOf(list), std::vector<std::string>{"/kept"});
+    freeNameset(list, 1);
+  }
+}
+
+TEST_F(TreeData, AppendCwdWithAndWithoutParents) {
+  tree.dirs("a/b/c");
+  const std::string file = tree.path("data.zib");
+  const std::string c = tree.path("a/b/c");
+  std::vector<std::string> ancestors;  // every ancestor of c but the root, nearest first
+  for (std::string p = c; p.rfind('/') != 0; p = p.substr(0, p.rfind('/'))) ancestors.push_back(p);
+  ancestors.push_back(c.substr(0, c.find('/', 1)));
+  struct Row {
+    std::string cwd;
+    int withParents;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Row> rows = {
+      {c, 0, {c}},
+      {c, 1, ancestors},
+      {"/", 1, {"/"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.cwd + " parents " + std::to_string(row.withParents));
+    TempTree::writeFile(file, "/old\n");
+    ASSERT_EQ(chdir(row.cwd.c_str()), 0);
+    int keepDrive = 1;
+    CaptureStdout();
+    appendCwdToFile(file.c_str(), &keepDrive, row.withParents);
+    std::string out = GetCapturedStdout();
+    std::vector<std::string> expected = {"/old"};
+    std::string messages;
+    for (const std::string& line : row.lines) {
+      expected.push_back(line);
+      messages += "Zib: " + line + " added to file " + file + "\n";
+    }
+    EXPECT_EQ(linesOf(TempTree::readFile(file)), expected);
+    EXPECT_EQ(out, messages);
+  }
+}
+
+TEST_F(TreeData, AppendCwdRefusals) {
+  tree.dirs("line\nbreak");
+  tree.dirs("carriage\rreturn");
+  tree.dirs("ok");
+  tree.file("plain", "");
+  struct Row {
+    std::string cwd;
+    std::string file;
+    std::string errors;
+  };
+  const std::string file = tree.path("data.zib");
+  const std::vector<Row> rows = {
+      {tree.path("line\nbreak"), file,
+       "Zib: error: " + tree.path("line\nbreak") + " holds a line break and cannot be stored in a file.\n"},
+      {tree.path("carriage\rreturn"), file,
+       "Zib: error: " + tree.path("carriage\rreturn") + " holds a line break and cannot be stored in a file.\n"},
+      // a file that cannot be opened: a path through a regular file
+      {tree.path("ok"), tree.path("plain/data.zib"),
+       "Zib: error: Write access to file " + tree.path("plain/data.zib") + " denied.\n"},
+      // a write that fails: nothing is announced
+      {tree.path("ok"), "/dev/full", "Zib: error: writing file /dev/full failed: No space left on device\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.cwd + " -> " + row.file);
+    TempTree::writeFile(file, "/old\n");
+    ASSERT_EQ(chdir(row.cwd.c_str()), 0);
+    int keepDrive = 1;
+    CaptureStdout();
+    CaptureStderr();
+    appendCwdToFile(row.file.c_str(), &keepDrive, 1);
+    EXPECT_EQ(GetCapturedStderr(), row.errors);
+    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(TempTree::readFile(file), "/old\n");
+  }
+}
+
+TEST_F(TreeData, AppendCwdKeepsOrDropsTheDrive) {
+  tree.dirs("c/x");
+  std::vector<std::string> roots = {tree.path("a"), tree.path("b"), tree.path("c"), tree.path("d")};
+  for (const std::string& r : roots) mkdir(r.c_str(), 0755);
+  const char* table[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
+  const std::string file = tree.path("data.zib");
+  struct Row {
+    int keepDrive;
+    std::string cwd;
+    std::string line;
+  };
+  const std::vector<Row> rows = {{1, "c:/x", "c:/x"}, {0, "c:/x", "/x"}, {1, "c:/", "c:/"}, {0, "c:/", "/"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.cwd + " keep " + std::to_string(row.keepDrive));
+    ASSERT_EQ(useDosRulesForTests(table), 0);
+    ASSERT_EQ(zib_chdir(row.cwd.c_str()), 0);
+    int keepDrive = row.keepDrive;
+    CaptureStdout();
+    appendCwdToFile(file.c_str(), &keepDrive, 0);
+    EXPECT_EQ(GetCapturedStdout(), "Zib: " + row.line + " added to file " + file + "\n");
+    useLinuxRulesForTests();
+    EXPECT_EQ(TempTree::readFile(file), row.line + "\n");
+    unlink(file.c_str());
+  }
+}
+
+TEST_F(TreeData, BanEntryIsTheDirectoryAsALiteral) {
+  struct Row {
+    std::string name;
+    std::string entrySuffix;             // the line written, after the tree's path
+    std::vector<std::string> notCovered;  // sibling names the entry must leave alone
+  };
+  const std::vector<Row> rows = {
+      {"Photos [2020]", "/Photos \\[2020]", {"Photos 2", "Photos 0"}},
+      {"a*b", "/a\\*b", {"axxb", "ab"}},
+      {"what?", "/what\\?", {"whatX"}},
+      {"back\\slash", "/back\\\\slash", {"backslash"}},
+      {"plain", "/plain", {"plainer"}},
+  };
+  const std::string file = tree.path("ban.zib");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    tree.dirs(row.name);
+    tree.enter(row.name);
+    unlink(file.c_str());
+    int keepDrive = 1;
+    CaptureStdout();
+    appendCwdToBanFile(file.c_str(), &keepDrive);
+    std::string entry = tree.root() + row.entrySuffix;
+    EXPECT_EQ(GetCapturedStdout(), "Zib: " + entry + " added to file " + file + "\n");
+    EXPECT_EQ(TempTree::readFile(file), entry + "\n");
+    nameset* banned = namesetNew();
+    loadTreeFile(file.c_str(), banned, 1);
+    EXPECT_EQ(indexOfCoveringPattern(tree.path(row.name).c_str(), banned), 0);
+    EXPECT_EQ(indexOfCoveringPattern(tree.path(row.name + "/below").c_str(), banned), 0);
+    for (const std::string& other : row.notCovered) {
+      EXPECT_EQ(indexOfCoveringPattern(tree.path(other).c_str(), banned), -1) << other;
+    }
+    freeNameset(banned, 1);
+  }
+}
+
+TEST_F(TreeData, RemovePathFromNamesetIsLiteralAndFollowsTheCaseRule) {
+  struct Row {
+    int dosRules;
+    std::string path;
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+  };
+  const std::vector<std::string> sample = {"/a", "/a/b", "/A/B/c", "/a/bc", "/a/b/d/e"};
+  const std::vector<Row> rows = {
+      // Linux: /A/B/c is another directory and stays
+      {0, "/a/b", sample, {"/a", "/A/B/c", "/a/bc"}},
+      {1, "/a/b", sample, {"/a", "/a/bc"}},
+      // the path is normalised first
+      {0, "/a//b/", sample, {"/a", "/A/B/c", "/a/bc"}},
+      // wildcard characters in the name are literal
+      {0, "/x[1]", {"/x[1]", "/x1", "/x[1]/y", "/x[1]y"}, {"/x1", "/x[1]y"}},
+      {0, "/a*", {"/a*", "/ab", "/a*/c", "/a"}, {"/ab", "/a"}},
+      {0, "/q?", {"/q?", "/qq"}, {"/qq"}},
+      {0, "/nothing", {"/a"}, {"/a"}},
+      {0, "/a", {}, {}},
+  };
+  tree.dirs("d");
+  std::vector<std::string> roots(4, tree.path("d"));
+  const char* table[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path + (row.dosRules ? " dos" : " linux"));
+    if (row.dosRules) {
+      ASSERT_EQ(useDosRulesForTests(table), 0);
+    }
+    nameset* list = namesetOf(row.before);
+    removePathFromNameset(row.path.c_str(), list);
+    EXPECT_EQ(contentsOf(list), row.after);
+    freeNameset(list, 1);
+    useLinuxRulesForTests();
+  }
+}
+
+TEST_F(TreeData, DropPathRewritesTheFile) {
+  struct Row {
+    std::string content;
+    std::string path;
+    std::string after;
+  };
+  const std::vector<Row> rows = {
+      {"/a\n/a/b\n/a/bc\n/a/b/d/e\n", "/a/b", "/a\n/a/bc\n"},
+      // normalised and without empty lines
+      {"/a//x/\n\n/y\r\n/a/b\n", "/a/b", "/a/x\n/y\n"},
+      // everything goes: an empty file
+      {"/a/b\n", "/a/b", ""},
+  };
+  const std::string file = tree.path("treedata.zib");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.content);
+    TempTree::writeFile(file, row.content);
+    chmod(file.c_str(), 0640);
+    dropPathFromTreeFile(file.c_str(), row.path.c_str());
+    EXPECT_EQ(TempTree::readFile(file), row.after);
+    struct stat st;
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+  }
+}
+
+TEST_F(TreeData, DropPathThroughASymlinkKeepsTheLink) {
+  tree.dirs("real");
+  tree.file("real/treedata.zib", "/a\n/a/b\n/c\n");
+  tree.link("real/treedata.zib", "link.zib");
+  dropPathFromTreeFile(tree.path("link.zib").c_str(), "/a");
+  struct stat st;
+  ASSERT_EQ(lstat(tree.path("link.zib").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(TempTree::readFile(tree.path("real/treedata.zib")), "/c\n");
+}
+
+TEST_F(TreeData, DropPathThatCannotReadReplacesNothing) {
+  const std::string missing = tree.path("missing.zib");
+  CaptureStderr();
+  dropPathFromTreeFile(missing.c_str(), "/a");
+  EXPECT_EQ(GetCapturedStderr(), "Zib: error: Permission denied to open file " + missing + "\n");
+  EXPECT_FALSE(TempTree::exists(missing));
+}
+
+// The permission faults run as an unprivileged user, since root may read and write anything.
+class TreeDataUnprivileged : public TreeData {
+ protected:
+  void SetUp() override {
+    TreeData::SetUp();
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+    chmod(tree.root().c_str(), 0755);
+  }
+};
+
+TEST_F(TreeDataUnprivileged, FaultsLeaveTheOldFile) {
+  struct Row {
+    std::string what;
+    mode_t fileMode;
+    int dirOwnedByUser;  // 1: the user may create files beside the data file
+    std::string errorStart;
+  };
+  const std::vector<Row> rows = {
+      // the file cannot be read: nothing replaced, though its directory is writable
+      {"unreadable", 0200, 1, "Zib: error: Permission denied to open file "},
+      // the file can be read, but no temporary file can be made beside it
+      {"read-only place", 0644, 0, "Zib: error: Write access to file "},
+  };
+  const std::string content = "/a\n/a/b\n/c\n";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    tree.dirs(row.what);
+    const std::string file = tree.path(row.what + "/treedata.zib");
+    TempTree::writeFile(file, content);
+    chown(file.c_str(), 65534, 65534);
+    chmod(file.c_str(), row.fileMode);
+    if (row.dirOwnedByUser) chown(tree.path(row.what).c_str(), 65534, 65534);
+    const std::string errors = tree.path(row.what + ".err");
+    int status = runInChild([&] { dropPathFromTreeFile(file.c_str(), "/a"); }, 1, errors);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(TempTree::readFile(errors).rfind(row.errorStart + file, 0), 0u) << TempTree::readFile(errors);
+    EXPECT_EQ(TempTree::readFile(file), content);
+  }
+}
+
+TEST_F(TreeData, StripTrailingSlash) {
+  struct Row {
+    std::string path;
+    int minLength;
+    std::string after;
+  };
+  const std::vector<Row> rows = {
+      {"/a/", 1, "/a"}, {"a/", 1, "a"}, {"/", 1, "/"}, {"c:/", 1, "c:/"},
+      {"/a//", 1, "/a/"}, {"/a", 1, "/a"}, {"ab/", 3, "ab/"}, {"", 0, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    std::string buffer = row.path;
+    stripTrailingSlash(buffer.data(), static_cast<int>(buffer.size()), row.minLength);
+    EXPECT_EQ(std::string(buffer.c_str()), row.after);
+  }
+}
+
+}  // namespace
