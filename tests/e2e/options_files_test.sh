@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The options that act on the data files, end to end: scans (-s -S +S -A -E), appends (-a -aa -b -e -ee),
+# making and removing directories (-m -M -r -rmtree), exclusions (-x -xf) and the tree-data files of a
+# request (-f +f -n +n -u +u). An action without a name changes nothing and leaves the idle go script.
+source "$(dirname "$0")/lib.sh"
+make_tree
+idle=$'\n'
+
+# check_action NAME: the last direct run was an action without a name.
+check_idle() {
+  check "$1: status" 0 "$STATUS"
+  check "$1: idle go script" "$idle" "$GO"
+}
+
+run_direct -s
+check "-s: stdout" "Zib: Please wait. Scanning disk. Building treedata-file from $H
+" "$OUT"
+check_idle "-s"
+check "-s: lines" 12 "$(wc -l <"$H/treedata.zib")"
+
+# -a, -aa: the current directory (and its ancestors but the root) at the end of the tree-data file.
+RUN_IN=$H/music/rock run_direct -a
+check "-a: stdout" "Zib: $H/music/rock added to file $H/treedata.zib
+" "$OUT"
+check_idle "-a"
+check "-a: last line" "$H/music/rock" "$(tail -n 1 "$H/treedata.zib")"
+ancestors=()
+p=$H/music/rock
+while [ -n "$p" ]; do ancestors+=("$p"); p=${p%/*}; done
+RUN_IN=$H/music/rock run_direct -aa
+check "-aa: appended" "$(lines "${ancestors[@]}")" "$(tail -n ${#ancestors[@]} "$H/treedata.zib")"
+check "-aa: messages" "${#ancestors[@]}" "$(grep -c "added to file $H/treedata.zib" <<<"$OUT")"
+
+# -e, -ee: the extra file, matched after the default one.
+mkdir "$H/late"
+RUN_IN=$H/late run_direct -e
+check_file "-e: extra file" "$H/extra.zib" "$H/late
+"
+check_idle "-e"
+cd "$H"
+run late
+check_run "match from the extra file" 0 "-> $H/late
+" ""
+RUN_IN=$H/late run_direct -ee
+check "-ee: extra file" "$(lines "$H/late" "$H/late" "${ancestors[@]:2}")" "$(cat "$H/extra.zib")"
+
+# -b: the current directory is banned, with everything below it.
+RUN_IN=$H/music run_direct -b
+check_file "-b: ban file" "$H/ban.zib" "$H/music
+"
+check_idle "-b"
+cd "$H"
+run rock
+check_run "banned" 0 "" "Zib: No directory found matching rock
+Zib: Perhaps you need to rescan the disk or path is banned.
+"
+rm "$H/ban.zib"
+
+# -m, -M make a directory and record it; -r removes an empty one and its record.
+run_direct -m "$H/made"
+check "-m: stdout" "Zib: $H/made added to file $H/treedata.zib
+" "$OUT"
+check_idle "-m"
+check "-m: made" yes "$([ -d "$H/made" ] && echo yes)"
+run_direct -M "$H/made2"
+check "-M: stdout" "Zib: $H/made2 added to file $H/extra.zib
+" "$OUT"
+run_direct -r "$H/made"
+check "-r: stdout" "Zib: Removed directory $H/made
+" "$OUT"
+check "-r: record gone" 0 "$(grep -c "^$H/made\$" "$H/treedata.zib")"
+check "-r: removed" gone "$([ -e "$H/made" ] || echo gone)"
+
+# -rmtree asks first: "n" keeps everything, "y" removes the tree and its records.
+mkdir -p "$H/old/a/b"
+touch "$H/old/a/file"
+printf '%s\n' "$H/old" "$H/old/a" "$H/old/a/b" >>"$H/treedata.zib"
+INPUT=$'n\n' run_direct -rmtree "$H/old"
+check "-rmtree n: stdout" "Zib: Recursively remove $H/old  Are you sure? y/n :" "$OUT"
+check "-rmtree n: kept" yes "$([ -d "$H/old/a/b" ] && echo yes)"
+INPUT=$'y\n' run_direct -rmtree "$H/old"
+check "-rmtree y: removed" gone "$([ -e "$H/old" ] || echo gone)"
+check "-rmtree y: records gone" 0 "$(grep -c "^$H/old" "$H/treedata.zib")"
+check_idle "-rmtree"
+
+# -S scans below a path only; -A appends another scan; -x before a scan leaves a path out.
+run_direct -S "$H/work"
+check "-S: lines" "$(lines "$H/work" "$H/work/src" "$H/work/srcold")" "$(sort "$H/treedata.zib")"
+run_direct -x "$H/music/jazz" -A "$H/music"
+check "-x -A: lines" "$(lines "$H/music" "$H/music/rock" "$H/work" "$H/work/src" "$H/work/srcold")" \
+  "$(sort "$H/treedata.zib")"
+printf '%s\n' "$H/projects/src" "$H/docs/*" >"$T/exclusions"
+run_direct -xf "$T/exclusions" -s
+check "-xf -s: lines" "$(lines "$H" "$H/docs" "$H/late" "$H/made2" "$H/music" "$H/music/jazz" \
+  "$H/music/rock" "$H/projects" "$H/work" "$H/work/src" "$H/work/srcold")" "$(sort "$H/treedata.zib")"
+run_direct -s -x "$H/work"
+check "-x after a scan does not reach it" 14 "$(wc -l <"$H/treedata.zib")"
+run_direct -E "$H/docs"
+check "-E: extra file" "$(lines "$H/docs" "$H/docs/my docs")" "$(tail -n 2 "$H/extra.zib")"
+
+# +S writes a relative tree-data file in the scanned directory; -n and +n match it with its directory in
+# front; the default tree-data file stays as it was.
+cp "$H/treedata.zib" "$T/before"
+run_direct +S "$H/projects"
+check_file "+S: relative file" "$H/projects/rtdata.zib" "
+src
+src/lib
+"
+check "+S: default file unchanged" "$(cat "$T/before")" "$(cat "$H/treedata.zib")"
+cd "$H"
+run -n "$H/projects" lib
+check_run "-n" 0 "-> $H/projects/src/lib
+" ""
+cd "$H"
+run -n "$H/projects" rock
+check_run "-n leaves the default file out" 0 "" "Zib: No directory found matching rock
+Zib: Perhaps you need to rescan the disk or path is banned.
+"
+run -od +n "$H/projects/rtdata.zib" 'r*'
+check_run "+n names the file itself" 0 "$H/music/rock
+" ""
+
+# -f uses only the named file (and the extra file); +f adds one to the default file.
+mkdir -p "$T/elsewhere/rock"
+printf '%s\n' "$T/elsewhere/rock" >"$T/other.zib"
+run -od -f "$T/other.zib" rock
+check_run "-f" 0 "$T/elsewhere/rock
+" ""
+run -od +f "$T/other.zib" rock
+check_run "+f" 0 "$T/elsewhere/rock
+$H/music/rock
+" ""
+run -od -f "$T/missing.zib" rock
+check_run "-f with a missing file" 0 "" "Zib: error: Permission denied to open file $T/missing.zib
+"
+
+# -u and +u: another user's tree-data file below ZIBUSERSHOME.
+mkdir -p "$T/users/bob" "$T/bobs/rock"
+printf '%s\n' "$T/bobs/rock" >"$T/users/bob/treedata.zib"
+ZIBUSERSHOME=$T/users run -od -u bob rock
+check_run "-u" 0 "$T/bobs/rock
+" ""
+ZIBUSERSHOME=$T/users run -od +u bob rock
+check_run "+u" 0 "$T/bobs/rock
+$H/music/rock
+" ""
+ZIBUSERSHOME=/$(printf 'u%.0s' {1..1020}) run -u bob rock
+check_run "-u too long" 1 "" "Zib: error: Value of environment variable ZIBUSERSHOME is too long.
+"
+
+finish
