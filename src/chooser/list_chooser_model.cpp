@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "chooser/stack_ring.h"
 #include "chooser/text_columns.h"
 #include "containers/i18n.h"
 
@@ -130,6 +131,20 @@ ListChooserModel listChooserNew(const std::vector<const char*>& entries, int mar
   return model;
 }
 
+ListChooserModel listChooserForStack(const ZibStack* stack, int useNumbers, int rows, int columns) {
+  const int start = stackRingStart(stack);
+  std::vector<const char*> entries;
+  int marked = -1;
+  for (int i = 0; i < stack->size; ++i) {
+    const int slot = stackRingSlot(start, i, stack->size);
+    entries.push_back(stack->dir[slot]);
+    if (slot == stack->current) marked = i;
+  }
+  ListChooserModel model = listChooserNew(entries, marked, 1, 0, useNumbers, rows, columns);
+  model.ringStart = start;
+  return model;
+}
+
 void listChooserResize(ListChooserModel* model, int rows, int columns) {
   const int shown = model->last;
   setGeometry(model, rows, columns);
@@ -169,6 +184,13 @@ int listChooserKey(ListChooserModel* model, ListKey key) {
 int listChooserResult(const ListChooserModel& model) {
   if (!model.digits.empty()) return model.first + std::atoi(model.digits.c_str());
   return model.pending;
+}
+
+int listChooserStackSlot(const ListChooserModel& model) {
+  const int n = entryCount(model);
+  const int result = listChooserResult(model);
+  if (result < 1 || result > n) return -1;
+  return stackRingSlot(model.ringStart, result - 1, n);
 }
 
 ListChooserView listChooserView(const ListChooserModel& model) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "containers/zib_stack.h"
+
 namespace zib {
 
 // What a key does in the chooser.
@@ -35,7 +37,8 @@ struct ListKey {
 struct ListChooserModel {
   std::vector<const char*> entries;  // texts in the order numbered, not owned; null draws nothing
   int marked;       // entry carrying " *" (the stack's current), -1 for none
-  int isStack;      // 1: no heading row
+  int isStack;      // 1: the entries are a stack's, from slot ringStart on; no heading row
+  int ringStart;
   int perfect;      // heading "Perfect " (not 0) or "Wild "
   int useNumbers;   // labels 1 to 99 (not 0) or a to v
   int columns;      // screen columns
@@ -66,6 +69,10 @@ struct ListChooserView {
 ListChooserModel listChooserNew(const std::vector<const char*>& entries, int marked, int isStack,
                                 int perfect, int useNumbers, int rows, int columns);
 
+// A new choice over the entries of `stack` in ring order (stackRingStart), the current one marked,
+// on a screen of `rows` (> 3) by `columns`. The stack must hold 1 to maxsize entries.
+ListChooserModel listChooserForStack(const ZibStack* stack, int useNumbers, int rows, int columns);
+
 // Takes a new screen size (`rows` > 3): the page becomes the one, of the new page size, that holds
 // the last entry of the page shown before; the view stays (list or help).
 void listChooserResize(ListChooserModel* model, int rows, int columns);
@@ -78,6 +85,10 @@ int listChooserKey(ListChooserModel* model, ListKey key);
 // -1 for Enter and the abort keys). For a list it is the 1-based position; it is not tested against
 // the size.
 int listChooserResult(const ListChooserModel& model);
+
+// The stack slot chosen once the choice has ended: the slot of entry number listChooserResult when
+// that is 1 to the number of entries, else -1.
+int listChooserStackSlot(const ListChooserModel& model);
 
 // The screen as it stands.
 ListChooserView listChooserView(const ListChooserModel& model);

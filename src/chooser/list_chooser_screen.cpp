@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "chooser/list_sort.h"
-#include "chooser/stack_ring.h"
 #include "chooser/terminal.h"
 #include "containers/i18n.h"
 
@@ -37,23 +36,6 @@ constexpr Binding kBindings[] = {
     {8, ListAction::Erase},              {127, ListAction::Erase},
     {KEY_BACKSPACE, ListAction::Erase},
 };
-
-// The entries in the order they are numbered, and which one carries the stack's mark.
-struct ChooserEntries {
-  std::vector<const char*> texts;
-  int marked;
-  int start;  // ring start of the stack
-};
-
-ChooserEntries stackEntries(const ZibStack* stack) {
-  ChooserEntries entries{{}, -1, stackRingStart(stack)};
-  for (int i = 0; i < stack->size; ++i) {
-    const int slot = stackRingSlot(entries.start, i, stack->size);
-    entries.texts.push_back(stack->dir[slot]);
-    if (slot == stack->current) entries.marked = i;
-  }
-  return entries;
-}
 
 // The two pads of the screen, released before the session ends.
 struct ChooserPads {
@@ -134,33 +116,28 @@ ListKey listKeyOf(int terminalKey) {
 }
 
 int displayListCurses(nameset* list, ZibStack* stack, int perfect, int useNumbers) {
-  ChooserEntries entries{{}, -1, 0};
-  if (list != nullptr) {
-    sortNameset(list);
-    entries.texts.assign(list->array, list->array + list->size);
-  } else if (stack != nullptr && stack->size >= 1 && stack->size <= stack->maxsize) {
-    entries = stackEntries(stack);
-  } else {
-    return -1;
-  }
+  const int isList = list != nullptr;
+  if (!isList && (stack == nullptr || stack->size < 1 || stack->size > stack->maxsize)) return -1;
+  if (isList) sortNameset(list);
   if (startTerminal() != 0) return -2;
   if (LINES <= 3) {
     endTerminal();
     std::fputs(_("Zib: error: screen height must be larger than 3 lines.\n"), stderr);
     return -2;
   }
-  ListChooserModel model = listChooserNew(entries.texts, entries.marked, list == nullptr, perfect,
-                                          useNumbers, LINES, COLS);
+  ListChooserModel model =
+      isList ? listChooserNew(std::vector<const char*>(list->array, list->array + list->size), -1,
+                              0, perfect, useNumbers, LINES, COLS)
+             : listChooserForStack(stack, useNumbers, LINES, COLS);
   if (const char* failure = runChooser(&model)) {
     std::fputs(failure, stderr);
     return -2;
   }
   std::putchar('\n');
-  const int result = listChooserResult(model);
-  if (list != nullptr) return result;
-  if (result < 1 || result > stack->size) return -1;
-  stack->current = stackRingSlot(entries.start, result - 1, stack->size);
-  return stack->current;
+  if (isList) return listChooserResult(model);
+  const int slot = listChooserStackSlot(model);
+  if (slot >= 0) stack->current = slot;
+  return slot;
 }
 
 }  // namespace zib
