@@ -59,10 +59,16 @@ int isAbsoluteEntry(const char* line) {
   return hasDrivePrefix(line) && line[2] == '/';
 }
 
+// Appends the entries; the pieces of a line too long for a path are all passed over, as the
+// first of them would name another directory.
 void readEntries(ZibStack* stack, FILE* stream) {
   char line[kPathBufferSize];
+  int inLongLine = 0;
   while (!std::feof(stream) && !std::ferror(stream) && stack->size < stack->maxsize) {
-    if (zib_getline(line, kPathBufferSize, stream) == 0 || !isAbsoluteEntry(line)) continue;
+    int length = zib_getline(line, kPathBufferSize, stream);
+    int piece = inLongLine;
+    inLongLine = length == kPathBufferSize - 1;
+    if (piece || inLongLine || length == 0 || !isAbsoluteEntry(line)) continue;
     addToZibStackDir(textNew(line), stack);
   }
 }

@@ -7,8 +7,9 @@ namespace zib {
 
 // Fills `stack` from `stackFile` (header "lastadded current", then one absolute directory per
 // line). A missing file or maxsize <= 0 leaves an empty stack (-1, -1) silently; a header without
-// two numbers prints "Zib: Error parsing stack" and leaves it empty. Slots are clamped into the
-// entries read; lines that are no absolute path are passed over. Always 0.
+// two numbers prints "Zib: Error parsing stack" and leaves it empty. Header numbers saturate; lines
+// that are no absolute path or too long for a path buffer are passed over; a slot outside the
+// entries read becomes 0, and without entries both are -1. Always 0.
 int stackRead(ZibStack* stack, const char* stackFile);
 
 // Replaces `stackFile` whole with the header and the entries in slot order; nothing when maxsize
