@@ -1,0 +1,552 @@
+// The disk scan on real temporary trees: order, relative scans, exclusions, links, fall-back, faults.
+#include "core/disk_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "containers/nameset.h"
+#include "core/tree_data.h"
+#include "paths/fs.h"
+#include "paths/path_rules.h"
+#include "temp_tree.h"
+
+using namespace zib;
+using testing::internal::CaptureStderr;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStderr;
+using testing::internal::GetCapturedStdout;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines sorted(Lines lines) {
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// The parent of a stored path ("/a" -> "/", "a/b" -> "a", "a" -> "").
+std::string parentOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// 1 when every line after the first lies below the first and has its parent among the line before
+// it and that line's ancestors: a directory comes before its subdirectories and a subtree before
+// the next sibling.
+int isPreOrder(const Lines& lines) {
+  Lines chain;
+  for (const std::string& line : lines) {
+    if (chain.empty()) {
+      chain.push_back(line);
+      continue;
+    }
+    while (!chain.empty() && chain.back() != parentOf(line)) chain.pop_back();
+    if (chain.empty()) return 0;
+    chain.push_back(line);
+  }
+  return 1;
+}
+
+class DiskScan : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("LC_ALL", "C", 1);
+    for (const char* name : {"TEMP", "TMP", "TMPDIR"}) {
+      const char* value = std::getenv(name);
+      savedEnv.push_back(value ? value : "\x01");
+      unsetenv(name);
+    }
+  }
+  void TearDown() override {
+    useLinuxRulesForTests();
+    const char* names[] = {"TEMP", "TMP", "TMPDIR"};
+    for (int i = 0; i < 3; ++i) {
+      if (savedEnv[i] == "\x01") {
+        unsetenv(names[i]);
+      } else {
+        setenv(names[i], savedEnv[i].c_str(), 1);
+      }
+    }
+  }
+
+  struct Result {
+    std::string out;
+    std::string err;
+    std::string treeFile;  // the name left in the caller's buffer
+  };
+
+  Result scan(const std::string& start, const std::string& file, int relative = 0, int append = 0,
+              int keepDrive = 1, const nameset* excluded = nullptr) {
+    char path[kPathBufferSize];
+    char treeFile[kPathBufferSize];
+    std::snprintf(path, sizeof path, "%s", start.c_str());
+    std::snprintf(treeFile, sizeof treeFile, "%s", file.c_str());
+    nameset* none = namesetNew();
+    CaptureStdout();
+    CaptureStderr();
+    buildTreeFile(path, treeFile, relative, append, &keepDrive, excluded ? excluded : none);
+    Result result;
+    result.err = GetCapturedStderr();
+    result.out = GetCapturedStdout();
+    result.treeFile = treeFile;
+    freeNameset(none, 0);
+    return result;
+  }
+
+  Lines scanLines(const std::string& start, const nameset* excluded = nullptr) {
+    scan(start, tree.path("treedata.zib"), 0, 0, 1, excluded);
+    return linesOf(TempTree::readFile(tree.path("treedata.zib")));
+  }
+
+  // Installs the simulated drives A: to D:, each rooted in a directory of the tree.
+  void useDrives() {
+    for (const char* d : {"A", "B", "C", "D"}) tree.dirs(std::string("drive") + d);
+    roots = {tree.path("driveA"), tree.path("driveB"), tree.path("driveC"), tree.path("driveD")};
+    const char* table[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
+    ASSERT_EQ(useDosRulesForTests(table), 0);
+  }
+
+  TempTree tree;
+  std::vector<std::string> savedEnv;
+  std::vector<std::string> roots;
+};
+
+TEST_F(DiskScan, WritesEveryDirectoryPreOrder) {
+  for (const char* d : {"a/b/c", "a/d", "a/e/f/g", "a/.git/objects", "a/with blank/ü-nicode"}) tree.dirs(d);
+  tree.file("a/file", "x");
+  tree.file("a/b/c/file", "x");
+  const std::string a = tree.path("a");
+  Result result = scan(a, tree.path("treedata.zib"));
+  EXPECT_EQ(result.out, "Zib: Please wait. Scanning disk. Building treedata-file from " + a + "\n");
+  EXPECT_EQ(result.err, "");
+  Lines lines = linesOf(TempTree::readFile(tree.path("treedata.zib")));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], a);
+  EXPECT_TRUE(isPreOrder(lines)) << testing::PrintToString(lines);
+  Lines expected;
+  for (const char* d : {"", "/b", "/b/c", "/d", "/e", "/e/f", "/e/f/g", "/.git", "/.git/objects",
+                        "/with blank", "/with blank/ü-nicode"}) {
+    expected.push_back(a + d);
+  }
+  EXPECT_EQ(sorted(lines), sorted(expected));
+}
+
+TEST_F(DiskScan, StartPathIsNormalisedAndTheCurrentDirectoryRestored) {
+  tree.dirs("a/b");
+  tree.dirs("elsewhere");
+  tree.enter("elsewhere");
+  Result result = scan("../a//b/", "../treedata.zib");
+  EXPECT_EQ(TempTree::readFile(tree.path("treedata.zib")), tree.path("a/b") + "\n");
+  EXPECT_EQ(result.treeFile, "../treedata.zib");
+  char cwd[4096];
+  EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), tree.path("elsewhere"));
+}
+
+TEST_F(DiskScan, RelativeScanWritesPathsBelowTheStart) {
+  for (const char* d : {"proj/src/lib", "proj/doc"}) tree.dirs(d);
+  const std::string file = tree.path("proj/rtdata.zib");
+  scan(tree.path("proj"), file, 1);
+  Lines lines = linesOf(TempTree::readFile(file));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(sorted(lines), sorted({"", "src", "src/lib", "doc"}));
+  EXPECT_TRUE(isPreOrder(lines)) << testing::PrintToString(lines);
+}
+
+TEST_F(DiskScan, DrivesUnderTheDosRules) {
+  struct Row {
+    std::string start;
+    int relative;
+    int keepDrive;
+    Lines lines;
+  };
+  const std::vector<Row> rows = {
+      {"c:/a", 0, 1, {"c:/a", "c:/a/b"}},
+      {"c:/a", 0, 0, {"/a", "/a/b"}},
+      {"C:\\a\\", 0, 0, {"/a", "/a/b"}},
+      // a relative scan of a root: an empty line for the root itself
+      {"c:/", 1, 0, {"", "a", "a/b"}},
+      {"c:/", 1, 1, {"", "a", "a/b"}},
+      {"c:/a", 1, 1, {"", "b"}},
+      // the whole drive from its root
+      {"d:/", 0, 0, {"/", "/x"}},
+  };
+  useDrives();
+  useLinuxRulesForTests();
+  tree.dirs("driveC/a/b");
+  tree.dirs("driveD/x");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.start + " relative " + std::to_string(row.relative) + " keep " +
+                 std::to_string(row.keepDrive));
+    useDrives();
+    Result result = scan(row.start, "c:/treedata.zib", row.relative, 0, row.keepDrive);
+    useLinuxRulesForTests();
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(linesOf(TempTree::readFile(tree.path("driveC/treedata.zib"))), row.lines);
+  }
+}
+
+TEST_F(DiskScan, ExclusionsLeaveOutCoveredSubtrees) {
+  for (const char* d : {"a/b/c", "a/bc", "a/obj/x", "a/d/obj/y", "a/d/OBJ", "a/d/objfile"}) tree.dirs(d);
+  const std::string a = tree.path("a");
+  struct Row {
+    std::string entry;
+    Lines relativeLines;  // what remains, below a
+  };
+  const std::vector<Row> rows = {
+      // a path leaves out itself and everything below it, not a longer name
+      {a + "/b", {"", "/bc", "/obj", "/obj/x", "/d", "/d/obj", "/d/obj/y", "/d/OBJ", "/d/objfile"}},
+      // a pattern at any depth, case ignored
+      {"*/obj", {"", "/b", "/b/c", "/bc", "/d", "/d/objfile"}},
+      // a pattern that names no directory leaves out nothing
+      {"*/nothing", {"", "/b", "/b/c", "/bc", "/obj", "/obj/x", "/d", "/d/obj", "/d/obj/y", "/d/OBJ",
+                     "/d/objfile"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.entry);
+    nameset* excluded = namesetOf({row.entry});
+    Lines lines = scanLines(a, excluded);
+    freeNameset(excluded, 1);
+    Lines expected;
+    for (const std::string& r : row.relativeLines) expected.push_back(a + r);
+    EXPECT_EQ(sorted(lines), sorted(expected));
+    EXPECT_TRUE(isPreOrder(lines));
+  }
+}
+
+TEST_F(DiskScan, ExcludedStartWritesNothing) {
+  tree.dirs("a/b");
+  const std::string file = tree.path("treedata.zib");
+  nameset* excluded = namesetOf({tree.path("a")});
+  struct Row {
+    int append;
+    std::string after;
+  };
+  for (const Row& row : std::vector<Row>{{0, ""}, {1, "/old\n"}}) {
+    SCOPED_TRACE(row.append);
+    TempTree::writeFile(file, "/old\n");
+    scan(tree.path("a"), file, 0, row.append, 1, excluded);
+    EXPECT_EQ(TempTree::readFile(file), row.after);
+  }
+  freeNameset(excluded, 1);
+}
+
+TEST_F(DiskScan, AppendAddsBehindTheOldLines) {
+  tree.dirs("a/b");
+  const std::string file = tree.path("treedata.zib");
+  TempTree::writeFile(file, "/old\n");
+  scan(tree.path("a"), file, 0, 1);
+  EXPECT_EQ(TempTree::readFile(file), "/old\n" + tree.path("a") + "\n" + tree.path("a/b") + "\n");
+}
+
+TEST_F(DiskScan, LinksAreNeverFollowed) {
+  tree.dirs("outside/secret");
+  tree.dirs("a/b");
+  tree.link("..", "a/b/up");                   // a link to an ancestor: the scan must end
+  tree.link(tree.path("outside"), "a/out");    // a link out of the tree
+  tree.link(tree.path("a/b"), "a/again");      // a link to a directory inside
+  tree.link("missing", "a/dangling");
+  Lines lines = scanLines(tree.path("a"));
+  EXPECT_EQ(sorted(lines), sorted({tree.path("a"), tree.path("a/b")}));
+}
+
+TEST_F(DiskScan, LinkAsStartIsFollowedAsTyped) {
+  tree.dirs("real/sub");
+  tree.link(tree.path("real"), "typed");
+  Lines lines = scanLines(tree.path("typed"));
+  EXPECT_EQ(lines, (Lines{tree.path("real"), tree.path("real/sub")}));
+}
+
+TEST_F(DiskScan, LineBreaksInNamesLeaveOnlyThatSubtreeOut) {
+  for (const char* d : {"a/x\ny/sub", "a/cr\rz", "a/z/w"}) tree.dirs(d);
+  Lines lines = scanLines(tree.path("a"));
+  EXPECT_EQ(sorted(lines), sorted({tree.path("a"), tree.path("a/z"), tree.path("a/z/w")}));
+}
+
+TEST_F(DiskScan, PathTooLongIsReportedAndTheWalkGoesOn) {
+  const std::string name(240, 'n');
+  std::string deep;
+  int levels = 0;
+  // Levels until one more would pass 1027 characters.
+  while (tree.path(deep).size() + 1 + name.size() <= 1027) {
+    deep += (deep.empty() ? "" : "/") + name;
+    ++levels;
+  }
+  ASSERT_GE(levels, 2);
+  ASSERT_LE(tree.path(deep + "/short/s").size(), 1027u);
+  tree.dirs(deep + "/" + name + "/below");
+  tree.dirs(deep + "/short/s");
+  const std::string file = tree.path("treedata.zib");
+  Result result = scan(tree.path(name), file);
+  EXPECT_NE(result.out.find("Zib: error: finddirs(): can't determine path in directory " + name +
+                            "\nZib: path probably too long.\n"),
+            std::string::npos)
+      << result.out;
+  Lines lines = linesOf(TempTree::readFile(file));
+  Lines expected;
+  for (std::string p = tree.path(deep); p.size() > tree.root().size(); p = parentOf(p)) expected.push_back(p);
+  expected.push_back(tree.path(deep + "/short"));
+  expected.push_back(tree.path(deep + "/short/s"));
+  EXPECT_EQ(sorted(lines), sorted(expected));
+}
+
+TEST_F(DiskScan, StartThatIsNoDirectory) {
+  tree.file("plain", "");
+  const std::string file = tree.path("treedata.zib");
+  TempTree::writeFile(file, "/old\n");
+  for (const std::string& start : {tree.path("plain"), tree.path("missing")}) {
+    SCOPED_TRACE(start);
+    Result result = scan(start, file);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Zib: error: Permission denied to open directory " + start + "\n");
+    EXPECT_EQ(TempTree::readFile(file), "/old\n");
+  }
+}
+
+TEST_F(DiskScan, SymlinkedDatabaseStaysALinkWithItsMode) {
+  tree.dirs("a");
+  tree.dirs("store");
+  tree.file("store/treedata.zib", "/old\n");
+  chmod(tree.path("store/treedata.zib").c_str(), 0604);
+  tree.link("store/treedata.zib", "treedata.zib");
+  scan(tree.path("a"), tree.path("treedata.zib"));
+  struct stat st;
+  ASSERT_EQ(lstat(tree.path("treedata.zib").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(TempTree::readFile(tree.path("store/treedata.zib")), tree.path("a") + "\n");
+  ASSERT_EQ(stat(tree.path("store/treedata.zib").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+}
+
+TEST_F(DiskScan, FallBackToATemporaryDirectory) {
+  tree.dirs("a");
+  tree.dirs("t1");
+  tree.dirs("t2");
+  tree.file("plain", "");
+  tree.file("victim", "precious\n");
+  tree.link(tree.path("victim"), "t1/treedata.zib");  // planted link in a shared directory
+  const std::string unwritable = tree.path("plain/treedata.zib");
+  const std::string denied =
+      "Zib: error: Write access to tree-file denied.\nZib: Set TEMP environment variable if this is a read-only disk.\n";
+  struct Row {
+    std::string what;
+    std::vector<std::pair<const char*, std::string>> env;
+    std::string treeFile;  // left in the caller's buffer
+    std::string errors;
+  };
+  const std::string tooLong(1020, 'x');
+  const std::vector<Row> rows = {
+      {"TEMP", {{"TEMP", tree.path("t2")}}, tree.path("t2/treedata.zib"), ""},
+      {"TMP after an unset TEMP", {{"TMP", tree.path("t2")}}, tree.path("t2/treedata.zib"), ""},
+      {"a planted link is passed over",
+       {{"TEMP", tree.path("t1")}, {"TMPDIR", tree.path("t2")}}, tree.path("t2/treedata.zib"), ""},
+      {"too long a value is reported, not cut",
+       {{"TEMP", tooLong}, {"TMP", tree.path("t2")}}, tree.path("t2/treedata.zib"),
+       "Zib: error: " + tooLong + "/treedata.zib longer than 1027 characters.\n"},
+      {"none set", {}, unwritable, denied},
+      {"none opens", {{"TEMP", tree.path("t1")}, {"TMP", tree.path("missing")}},
+       tree.path("missing/treedata.zib"), denied},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    for (const char* name : {"TEMP", "TMP", "TMPDIR"}) unsetenv(name);
+    for (const auto& [name, value] : row.env) setenv(name, value.c_str(), 1);
+    unlink(tree.path("t2/treedata.zib").c_str());
+    // An append falls back to a new file too.
+    Result result = scan(tree.path("a"), unwritable, 0, 1);
+    EXPECT_EQ(result.treeFile, row.treeFile);
+    EXPECT_EQ(result.err, row.errors);
+    if (row.errors.find("denied") == std::string::npos) {
+      EXPECT_EQ(TempTree::readFile(row.treeFile), tree.path("a") + "\n");
+    }
+    EXPECT_EQ(TempTree::readFile(tree.path("victim")), "precious\n");
+  }
+}
+
+TEST_F(DiskScan, FallBackNeverOverAnotherUsersFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  tree.dirs("a");
+  tree.dirs("shared");
+  tree.file("plain", "");
+  tree.file("shared/treedata.zib", "theirs\n");
+  chown(tree.path("shared/treedata.zib").c_str(), 65534, 65534);
+  setenv("TEMP", tree.path("shared").c_str(), 1);
+  Result result = scan(tree.path("a"), tree.path("plain/treedata.zib"));
+  EXPECT_NE(result.err.find("Write access to tree-file denied"), std::string::npos);
+  EXPECT_EQ(TempTree::readFile(tree.path("shared/treedata.zib")), "theirs\n");
+}
+
+// A tree of `count` directories below `top`, ten to a level.
+void makeBigTree(const std::string& top, int count) {
+  mkdir(top.c_str(), 0755);
+  std::vector<std::string> level = {top};
+  int made = 0;
+  for (std::size_t i = 0; made < count; ++i) {
+    for (int k = 0; k < 10 && made < count; ++k, ++made) {
+      std::string d = level[i] + "/directory-with-a-longer-name-" + std::to_string(k);
+      mkdir(d.c_str(), 0755);
+      level.push_back(d);
+    }
+  }
+}
+
+TEST_F(DiskScan, KilledScanLeavesTheOldDatabase) {
+  makeBigTree(tree.path("big"), 20000);
+  tree.dirs("db");
+  const std::string file = tree.path("db/treedata.zib");
+  const std::string old = "/old/one\n/old/two\n";
+  TempTree::writeFile(file, old);
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    char path[kPathBufferSize];
+    char treeFile[kPathBufferSize];
+    std::snprintf(path, sizeof path, "%s", tree.path("big").c_str());
+    std::snprintf(treeFile, sizeof treeFile, "%s", file.c_str());
+    int keepDrive = 1;
+    nameset* none = namesetNew();
+    std::freopen("/dev/null", "w", stdout);
+    buildTreeFile(path, treeFile, 0, 0, &keepDrive, none);
+    _exit(0);
+  }
+  // Kill it as soon as its new file exists beside the old one.
+  for (int tries = 0; tries < 200000; ++tries) {
+    DIR* dir = opendir(tree.path("db").c_str());
+    int entries = 0;
+    while (dirent* e = readdir(dir)) entries += e->d_name[0] != '.' || std::strlen(e->d_name) > 2;
+    closedir(dir);
+    if (entries > 1) break;
+    usleep(50);
+  }
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the scan ended before it could be killed";
+  EXPECT_EQ(TempTree::readFile(file), old);
+}
+
+TEST_F(DiskScan, WriteFailureLeavesTheOldDatabase) {
+  makeBigTree(tree.path("big"), 2000);
+  tree.dirs("db");
+  const std::string file = tree.path("db/treedata.zib");
+  const std::string old = "/old/one\n/old/two\n";
+  TempTree::writeFile(file, old);
+  const std::string output = tree.path("output");
+  int status = runInChild(
+      [&] {
+        // Files may grow to 4 KiB only: the scan's writes fail as on a full disk.
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        char path[kPathBufferSize];
+        char treeFile[kPathBufferSize];
+        std::snprintf(path, sizeof path, "%s", tree.path("big").c_str());
+        std::snprintf(treeFile, sizeof treeFile, "%s", file.c_str());
+        int keepDrive = 1;
+        buildTreeFile(path, treeFile, 0, 0, &keepDrive, namesetNew());
+      },
+      0, output);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(TempTree::readFile(output).find("Zib: error: writing file " + file + " failed: "),
+            std::string::npos)
+      << TempTree::readFile(output);
+  EXPECT_EQ(TempTree::readFile(file), old);
+  // No temporary file is left behind.
+  DIR* dir = opendir(tree.path("db").c_str());
+  Lines names;
+  while (dirent* e = readdir(dir)) {
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+  }
+  closedir(dir);
+  EXPECT_EQ(names, Lines{"treedata.zib"});
+}
+
+TEST_F(DiskScan, FinddirsLeavesTheParentCurrent) {
+  tree.dirs("a/b");
+  tree.enter("");
+  FILE* out = std::tmpfile();
+  int offset = 0;
+  int keepDrive = 1;
+  nameset* none = namesetNew();
+  finddirs("a", &offset, out, &keepDrive, none);
+  char cwd[4096];
+  EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), tree.root());
+  // A directory that cannot be entered writes nothing and stays where it is.
+  finddirs("missing", &offset, out, &keepDrive, none);
+  EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), tree.root());
+  EXPECT_EQ(std::ftell(out), static_cast<long>(tree.path("a").size() + tree.path("a/b").size() + 2));
+  std::fclose(out);
+  freeNameset(none, 0);
+}
+
+TEST(CoveringPattern, EntryOrEntryAndBelow) {
+  struct Row {
+    std::string path;
+    Lines patterns;
+    int position;
+  };
+  const std::vector<Row> rows = {
+      {"/a/b", {"/x", "/a/b"}, 1},
+      {"/a/b/c/d", {"/a/b"}, 0},
+      {"/A/B/c", {"/a/b"}, 0},  // case ignored
+      {"/a/bc", {"/a/b"}, -1},
+      {"/a", {"/a/b"}, -1},
+      {"/p/q/tmp/r", {"*/tmp"}, 0},
+      {"/p/tmpx", {"*/tmp"}, -1},
+      {"/a", {}, -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    nameset* patterns = namesetOf(row.patterns);
+    EXPECT_EQ(indexOfCoveringPattern(row.path.c_str(), patterns), row.position);
+    freeNameset(patterns, 1);
+  }
+  nameset* patterns = namesetOf({"*"});
+  EXPECT_EQ(indexOfCoveringPattern(nullptr, patterns), -1);
+  EXPECT_EQ(indexOfCoveringPattern("/a", nullptr), -1);
+  freeNameset(patterns, 1);
+}
+
+TEST(NameQueue, FirstInFirstOutIgnoringEmptyNames) {
+  nameQueue queue{};
+  char name[kPathBufferSize];
+  EXPECT_EQ(nameQueuePop(&queue, name), 0);
+  for (const char* n : {"b", "", "d", "a"}) nameQueueAppend(&queue, n);
+  Lines popped;
+  while (nameQueuePop(&queue, name) == 1) popped.push_back(name);
+  EXPECT_EQ(popped, (Lines{"b", "d", "a"}));
+  EXPECT_EQ(queue.head, nullptr);
+  // Usable again once emptied.
+  nameQueueAppend(&queue, "x");
+  ASSERT_EQ(nameQueuePop(&queue, name), 1);
+  EXPECT_STREQ(name, "x");
+}
+
+TEST(DotEntry, OnlyDotAndDotDot) {
+  struct Row {
+    const char* name;
+    int dot;
+  };
+  const std::vector<Row> rows = {{".", 1}, {"..", 1}, {"./", 1}, {"../", 1}, {".git", 0},
+                                 {"..x", 0}, {"...", 0}, {"a.", 0}, {"", 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(isDotEntry(row.name), row.dot);
+  }
+}
+
+}  // namespace
