@@ -1,0 +1,189 @@
+// The directory walk: it lists with d_type, never follows a symbolic link below its top, refuses a
+// directory that is not where it should be, and removes without leaving its tree.
+#include "paths/dir_walk.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "paths/fs.h"
+#include "paths_test_support.h"
+
+namespace {
+
+// The entries of `dir`, name to isDir.
+std::map<std::string, int> listing(const zib::WalkDir* dir) {
+  std::map<std::string, int> entries;
+  zib::WalkList list;
+  EXPECT_EQ(zib::walkListBegin(dir, &list), 0);
+  zib::WalkEntry e;
+  while (zib::walkListNext(&list, &e) == 1) entries[e.name] = e.isDir;
+  zib::walkListEnd(&list);
+  return entries;
+}
+
+// Walks the tree below `dir` as the header shows, recording every directory reached (relative to the
+// top) and, with `remove`, deleting everything below the top.
+void walk(const zib::WalkDir* dir, const std::string& path, std::vector<std::string>* seen, int remove) {
+  seen->push_back(path);
+  std::vector<std::string> subdirs;
+  for (const auto& [name, isDir] : listing(dir)) {
+    if (isDir) {
+      subdirs.push_back(name);
+    } else if (remove) {
+      EXPECT_EQ(zib::walkUnlinkAt(dir, name.c_str(), 0), 0) << name;
+    }
+  }
+  for (const std::string& name : subdirs) {
+    zib::WalkDir sub;
+    if (zib::walkOpenChild(dir, name.c_str(), &sub) != 0) continue;
+    walk(&sub, path + "/" + name, seen, remove);
+    zib::walkClose(&sub);
+    if (remove) {
+      EXPECT_EQ(zib::walkUnlinkAt(dir, name.c_str(), 1), 0) << name;
+    }
+  }
+}
+
+class DirWalkTest : public testing::Test {
+ protected:
+  // top/a/b, top/c, a file in each; links to an ancestor, to a sibling and to a directory outside.
+  void SetUp() override {
+    for (const char* d : {"top", "top/a", "top/a/b", "top/c", "outside", "outside/keep"}) makeDir(t.at(d));
+    for (const char* f : {"top/f", "top/a/f", "top/a/b/f", "outside/keep/precious"}) writeFile(t.at(f), "x");
+    makeLink("..", t.at("top/a/b/up"));
+    makeLink(t.at("top"), t.at("top/a/loop"));
+    makeLink("../a", t.at("top/c/sibling"));
+    makeLink(t.at("outside"), t.at("top/c/out"));
+  }
+  TempDir t;
+};
+
+TEST_F(DirWalkTest, ListingReportsOnlyRealDirectories) {
+  zib::WalkDir top;
+  ASSERT_EQ(zib::walkOpenTop(t.at("top/c").c_str(), &top), 0);
+  EXPECT_EQ(listing(&top), (std::map<std::string, int>{{"sibling", 0}, {"out", 0}}));
+  zib::walkClose(&top);
+  ASSERT_EQ(zib::walkOpenTop(t.at("top").c_str(), &top), 0);
+  EXPECT_EQ(listing(&top), (std::map<std::string, int>{{"a", 1}, {"c", 1}, {"f", 0}}));
+  // a second listing of the same directory starts from the beginning again
+  EXPECT_EQ(listing(&top).size(), 3u);
+  zib::walkClose(&top);
+}
+
+TEST_F(DirWalkTest, WalkNeverFollowsLinks) {
+  zib::WalkDir top;
+  ASSERT_EQ(zib::walkOpenTop(t.at("top").c_str(), &top), 0);
+  std::vector<std::string> seen;
+  walk(&top, "top", &seen, 0);
+  zib::walkClose(&top);
+  EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()),
+            (std::set<std::string>{"top", "top/a", "top/a/b", "top/c"}));
+  EXPECT_EQ(seen.size(), 4u);
+}
+
+TEST_F(DirWalkTest, OpenChildRefusesLinksAndNonDirectories) {
+  zib::WalkDir c;
+  ASSERT_EQ(zib::walkOpenTop(t.at("top/c").c_str(), &c), 0);
+  zib::WalkDir sub;
+  errno = 0;
+  EXPECT_EQ(zib::walkOpenChild(&c, "out", &sub), -1);
+  EXPECT_TRUE(errno == ELOOP || errno == ENOTDIR) << errno;
+  EXPECT_EQ(sub.fd, -1);
+  EXPECT_EQ(zib::walkOpenChild(&c, "missing", &sub), -1);
+  EXPECT_EQ(errno, ENOENT);
+  zib::walkClose(&c);
+  zib::WalkDir top;
+  ASSERT_EQ(zib::walkOpenTop(t.at("top").c_str(), &top), 0);
+  EXPECT_EQ(zib::walkOpenChild(&top, "f", &sub), -1);
+  EXPECT_EQ(errno, ENOTDIR);
+  zib::walkClose(&top);
+}
+
+// A directory whose ".." is not the recorded parent (it was moved while the walk ran) is refused.
+TEST_F(DirWalkTest, OpenChildChecksTheWayBack) {
+  zib::WalkDir top, other;
+  ASSERT_EQ(zib::walkOpenTop(t.at("top").c_str(), &top), 0);
+  ASSERT_EQ(zib::walkOpenTop(t.at("outside").c_str(), &other), 0);
+  zib::WalkDir recordedElsewhere = top;
+  recordedElsewhere.dev = other.dev;
+  recordedElsewhere.ino = other.ino;
+  zib::WalkDir sub;
+  EXPECT_EQ(zib::walkOpenChild(&recordedElsewhere, "a", &sub), -1);
+  EXPECT_EQ(errno, ESTALE);
+  EXPECT_EQ(zib::walkOpenChild(&top, "a", &sub), 0);
+  EXPECT_EQ(sub.parent, &top);
+  zib::walkClose(&sub);
+  zib::walkClose(&other);
+  zib::walkClose(&top);
+}
+
+// A directory that is one of its own ancestors (a bind mount of an ancestor) is refused.
+TEST_F(DirWalkTest, OpenChildRefusesAnAncestor) {
+  zib::WalkDir top, a;
+  ASSERT_EQ(zib::walkOpenTop(t.at("top").c_str(), &top), 0);
+  ASSERT_EQ(zib::walkOpenChild(&top, "a", &a), 0);
+  zib::WalkDir b;
+  ASSERT_EQ(zib::walkOpenChild(&a, "b", &b), 0);
+  zib::WalkDir bAsGrandparent = top;
+  bAsGrandparent.dev = b.dev;
+  bAsGrandparent.ino = b.ino;
+  a.parent = &bAsGrandparent;
+  zib::WalkDir again;
+  EXPECT_EQ(zib::walkOpenChild(&a, "b", &again), -1);
+  EXPECT_EQ(errno, ELOOP);
+  zib::walkClose(&b);
+  zib::walkClose(&a);
+  zib::walkClose(&top);
+}
+
+TEST_F(DirWalkTest, RemovalRemovesLinksNotTheirTargets) {
+  zib::WalkDir top;
+  ASSERT_EQ(zib::walkOpenTop(t.at("top").c_str(), &top), 0);
+  std::vector<std::string> seen;
+  walk(&top, "top", &seen, 1);
+  zib::walkClose(&top);
+  EXPECT_EQ(rmdir(t.at("top").c_str()), 0);
+  EXPECT_EQ(readFile(t.at("outside/keep/precious")), "x");
+}
+
+TEST_F(DirWalkTest, EnterMakesItTheCurrentDirectory) {
+  zib::WalkDir top, a;
+  ASSERT_EQ(zib::walkOpenTop(t.at("top").c_str(), &top), 0);
+  ASSERT_EQ(zib::walkOpenChild(&top, "a", &a), 0);
+  ASSERT_EQ(zib::walkEnter(&a), 0);
+  char buf[1028];
+  EXPECT_STREQ(zib::zib_getcwd(buf, sizeof buf), t.at("top/a").c_str());
+  ASSERT_EQ(zib::walkEnter(&top), 0);
+  EXPECT_STREQ(zib::zib_getcwd(buf, sizeof buf), t.at("top").c_str());
+  zib::walkClose(&a);
+  zib::walkClose(&a);
+  zib::walkClose(&top);
+}
+
+TEST_F(DirWalkTest, TopFollowsATypedLink) {
+  zib::WalkDir top;
+  ASSERT_EQ(zib::walkOpenTop(t.at("top/c/sibling").c_str(), &top), 0);
+  EXPECT_EQ(listing(&top).count("b"), 1u);
+  zib::walkClose(&top);
+  EXPECT_EQ(zib::walkOpenTop(t.at("top/f").c_str(), &top), -1);
+  EXPECT_EQ(top.fd, -1);
+}
+
+TEST_F(DirWalkTest, DosTopIsMappedOntoTheDrive) {
+  DosRulesScope dos;
+  makeDir(dos.host('d', "src"));
+  makeDir(dos.host('d', "src/lib"));
+  zib::WalkDir top;
+  ASSERT_EQ(zib::walkOpenTop("D:\\src", &top), 0);
+  EXPECT_EQ(listing(&top), (std::map<std::string, int>{{"lib", 1}}));
+  zib::walkClose(&top);
+}
+
+}  // namespace
