@@ -189,6 +189,18 @@ void foldEveryThird(dirnode* node, int* counter) {
   for (int i = 0; i < node->size; i++) foldEveryThird(node->subdirs[i], counter);
 }
 
+void unfoldAll(dirnode* node) {
+  node->fold = 0;
+  for (int i = 0; i < node->size; i++) unfoldAll(node->subdirs[i]);
+}
+
+void buildFrom(const std::vector<std::string>& paths, dirnode* root) {
+  nameset* list = namesetNew();
+  for (const std::string& path : paths) addToNamesetArray(textNew(path.c_str()), list);
+  buildTreeFromNameset(list, root);
+  freeNameset(list, 1);
+}
+
 TEST(TreeBuild, IndexedBuildEqualsOneByOneBuild) {
   std::mt19937 random(20261227);
   for (int round = 0; round < 5; round++) {
@@ -204,10 +216,14 @@ TEST(TreeBuild, IndexedBuildEqualsOneByOneBuild) {
     counter = 0;
     foldEveryThird(actual.root(), &counter);
     addSortedOneByOne(second, expected);
-    nameset* list = namesetNew();
-    for (const std::string& path : second) addToNamesetArray(textNew(path.c_str()), list);
-    buildTreeFromNameset(list, actual.root());
-    freeNameset(list, 1);
+    buildFrom(second, actual.root());
+    EXPECT_EQ(describeTree(actual.root()), describeTree(expected));
+    // Unfolded again, the directories that got doubles must lead to their first child of a name.
+    unfoldAll(expected);
+    unfoldAll(actual.root());
+    std::vector<std::string> third = randomPaths(random, 500);
+    addSortedOneByOne(third, expected);
+    buildFrom(third, actual.root());
     EXPECT_EQ(describeTree(actual.root()), describeTree(expected));
     expectSiblingLinks(actual.root());
     expected->name = nullptr;
