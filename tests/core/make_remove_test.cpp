@@ -1,0 +1,298 @@
+// Making and removing directories with their records, on real temporary trees.
+#include "core/make_remove.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/tree_data.h"
+#include "paths/fs.h"
+#include "paths/path_rules.h"
+#include "temp_tree.h"
+
+using namespace zib;
+using testing::internal::CaptureStderr;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStderr;
+using testing::internal::GetCapturedStdout;
+
+namespace {
+
+class MakeRemove : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("LC_ALL", "C", 1);
+    file = tree.path("treedata.zib");
+  }
+  void TearDown() override { useLinuxRulesForTests(); }
+
+  struct Output {
+    std::string out;
+    std::string err;
+    std::string path;  // the caller's buffer afterwards
+  };
+
+  Output make(const std::string& dir, int keepDrive = 1) {
+    char path[kPathBufferSize];
+    std::snprintf(path, sizeof path, "%s", dir.c_str());
+    CaptureStdout();
+    CaptureStderr();
+    makeDirAndRecord(path, file.c_str(), &keepDrive);
+    Output o{"", GetCapturedStderr(), path};
+    o.out = GetCapturedStdout();
+    return o;
+  }
+
+  // Removes `dir`; with `recursive` the answers come from `input` on standard input.
+  Output remove(const std::string& dir, int recursive, const std::string& input = "") {
+    char path[kPathBufferSize];
+    std::snprintf(path, sizeof path, "%s", dir.c_str());
+    TempTree::writeFile(tree.path("input"), input);
+    EXPECT_NE(std::freopen(tree.path("input").c_str(), "r", stdin), nullptr);
+    int keepDrive = 1;
+    CaptureStdout();
+    CaptureStderr();
+    removeDirAndRecord(path, file.c_str(), recursive, &keepDrive);
+    Output o{"", GetCapturedStderr(), path};
+    o.out = GetCapturedStdout();
+    return o;
+  }
+
+  TempTree tree;
+  std::string file;
+};
+
+TEST_F(MakeRemove, MakeRecordsTheCanonicalPath) {
+  tree.dirs("a");
+  tree.file("plain", "");
+  struct Row {
+    std::string cwd;
+    std::string dir;
+    std::string made;    // relative to the tree, empty when nothing is made
+    std::string errors;
+  };
+  const std::vector<Row> rows = {
+      {"a", "new", "a/new", ""},
+      {"a", "./x//", "a/x", ""},
+      {"", tree.path("a/abs"), "a/abs", ""},
+      {"a", "new", "", "Zib: error: Permission denied to create directory new\n"},
+      {"a", "x/y/z", "", "Zib: error: Permission denied to create directory x/y/z\n"},
+      {"a", "../plain/sub", "", "Zib: error: Permission denied to create directory ../plain/sub\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.dir);
+    TempTree::writeFile(file, "/old\n");
+    tree.enter(row.cwd);
+    Output o = make(row.dir);
+    EXPECT_EQ(o.err, row.errors);
+    if (row.made.empty()) {
+      EXPECT_EQ(o.out, "");
+      EXPECT_EQ(TempTree::readFile(file), "/old\n");
+      continue;
+    }
+    const std::string made = tree.path(row.made);
+    EXPECT_EQ(zib_isdir(made.c_str()), 0);
+    EXPECT_EQ(o.out, "Zib: " + made + " added to file " + file + "\n");
+    EXPECT_EQ(TempTree::readFile(file), "/old\n" + made + "\n");
+    // The current directory is where it was.
+    char cwd[4096];
+    EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), tree.path(row.cwd));
+  }
+}
+
+TEST_F(MakeRemove, MakeOnAnotherDriveRecordsWithoutTheDrive) {
+  std::vector<std::string> roots;
+  for (const char* d : {"A", "B", "C", "D"}) {
+    tree.dirs(std::string("drive") + d);
+    roots.push_back(tree.path(std::string("drive") + d));
+  }
+  tree.dirs("driveD/tmp");
+  const char* table[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
+  struct Row {
+    int keepDrive;
+    std::string line;
+  };
+  for (const Row& row : std::vector<Row>{{0, "/tmp/x"}, {1, "d:/tmp/x"}}) {
+    SCOPED_TRACE(row.keepDrive);
+    rmdir(tree.path("driveD/tmp/x").c_str());
+    unlink(file.c_str());
+    ASSERT_EQ(useDosRulesForTests(table), 0);
+    Output o = make("D:\\tmp\\x", row.keepDrive);
+    EXPECT_EQ(o.path, row.line);
+    EXPECT_EQ(getDrive(), 3);
+    useLinuxRulesForTests();
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(TempTree::readFile(file), row.line + "\n");
+    EXPECT_EQ(zib_isdir(tree.path("driveD/tmp/x").c_str()), 0);
+  }
+}
+
+TEST_F(MakeRemove, MakeRefusesALineBreakInTheName) {
+  tree.enter("");
+  TempTree::writeFile(file, "/old\n");
+  Output o = make("two\nlines");
+  EXPECT_EQ(zib_isdir(tree.path("two\nlines").c_str()), 0);
+  EXPECT_EQ(o.err, "Zib: error: " + tree.path("two\nlines") + " holds a line break and cannot be stored in a file.\n");
+  EXPECT_EQ(TempTree::readFile(file), "/old\n");
+}
+
+TEST_F(MakeRemove, RemoveEmptyDirectory) {
+  const std::string records = "/x\n" + tree.path("a") + "\n" + tree.path("a/b") + "\n" + tree.path("a/b/c") +
+                              "\n" + tree.path("a/bc") + "\n";
+  struct Row {
+    std::string what;
+    std::string arg;
+    std::string out;
+    std::string err;
+    std::string after;
+    int existsAfter;
+  };
+  const std::vector<Row> rows = {
+      {"empty, typed relative", "a/b/", "Zib: Removed directory " + tree.path("a/b") + "\n", "",
+       "/x\n" + tree.path("a") + "\n" + tree.path("a/bc") + "\n", 0},
+      {"holds a file", "a/bc", "", "Zib: error: Permission denied to remove directory " + tree.path("a/bc") + "\n",
+       records, 1},
+      {"a file", "a/f", "", "Zib: a/f is not a directory.\n", records, 1},
+      {"missing", "a/missing", "", "Zib: a/missing is not a directory.\n", records, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    tree.dirs("a/b");
+    tree.dirs("a/bc");
+    tree.file("a/bc/file", "x");
+    tree.file("a/f", "x");
+    TempTree::writeFile(file, records);
+    tree.enter("");
+    Output o = remove(row.arg, 0);
+    EXPECT_EQ(o.out, row.out);
+    EXPECT_EQ(o.err, row.err);
+    EXPECT_EQ(TempTree::readFile(file), row.after);
+    EXPECT_EQ(TempTree::exists(tree.path(row.arg)), row.existsAfter);
+  }
+}
+
+TEST_F(MakeRemove, RemoveTreeAsksFirst) {
+  const std::string question = "Zib: Recursively remove " + tree.path("t") + "  Are you sure? y/n :";
+  struct Row {
+    std::string input;
+    int asked;
+    int removed;
+  };
+  const std::vector<Row> rows = {
+      {"yes\n", 1, 1},
+      {"Y", 1, 1},
+      {"No thanks\n", 1, 0},
+      {"n\ny\n", 1, 0},
+      // an empty line or another word asks again
+      {"\nmaybe\ny\n", 3, 1},
+      // the end of input counts as no
+      {"", 1, 0},
+      {"maybe", 2, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.input));
+    tree.dirs("t/sub/deeper");
+    tree.file("t/file", "x");
+    tree.file("t/sub/deeper/file", "x");
+    TempTree::writeFile(file, "/x\n" + tree.path("t") + "\n" + tree.path("t/sub") + "\n");
+    tree.enter("");
+    Output o = remove("t", 1, row.input);
+    std::string expectedOut;
+    for (int i = 0; i < row.asked; ++i) expectedOut += question;
+    EXPECT_EQ(o.out, expectedOut);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(TempTree::exists(tree.path("t")), row.removed == 0);
+    EXPECT_EQ(TempTree::readFile(file),
+              row.removed ? "/x\n" : "/x\n" + tree.path("t") + "\n" + tree.path("t/sub") + "\n");
+  }
+}
+
+TEST_F(MakeRemove, RemoveTreeTakesReadOnlyAndHiddenFilesAndOnlyLinks) {
+  tree.dirs("t/.hidden/d");
+  tree.dirs("outside/keep");
+  tree.file("outside/keep/file", "precious");
+  tree.file("t/readonly", "x");
+  chmod(tree.path("t/readonly").c_str(), 0444);
+  tree.file("t/.hidden/d/.dot", "x");
+  tree.link(tree.path("outside"), "t/out");       // a link out of the tree: only the link goes
+  tree.link("..", "t/.hidden/up");                 // a link to an ancestor: no loop
+  tree.link(tree.path("outside/keep/file"), "t/filelink");
+  TempTree::writeFile(file, tree.path("t") + "\n");
+  tree.enter("");
+  Output o = remove(tree.path("t"), 1, "y\n");
+  EXPECT_EQ(o.err, "");
+  EXPECT_FALSE(TempTree::exists(tree.path("t")));
+  EXPECT_EQ(TempTree::readFile(tree.path("outside/keep/file")), "precious");
+  EXPECT_EQ(TempTree::readFile(file), "");
+}
+
+TEST_F(MakeRemove, RemoveTreeOnAFileAsksNothing) {
+  tree.file("plain", "");
+  TempTree::writeFile(file, "/x\n");
+  tree.enter("");
+  Output o = remove("plain", 1, "y\n");
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "Zib: plain is not a directory.\n");
+  EXPECT_TRUE(TempTree::exists(tree.path("plain")));
+}
+
+TEST_F(MakeRemove, RemoveTreeContentsEmptiesButKeepsTheDirectory) {
+  tree.dirs("t/a/b");
+  tree.file("t/a/b/f", "x");
+  tree.file("t/g", "x");
+  tree.enter("");
+  removeTreeContents("t");
+  char cwd[4096];
+  EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), tree.root());
+  EXPECT_EQ(zib_isdir(tree.path("t").c_str()), 0);
+  EXPECT_FALSE(TempTree::exists(tree.path("t/a")));
+  EXPECT_FALSE(TempTree::exists(tree.path("t/g")));
+  // A directory that cannot be entered: nothing happens, the current directory stays.
+  removeTreeContents("missing");
+  removeTreeContents(nullptr);
+  EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), tree.root());
+}
+
+TEST_F(MakeRemove, PartlyFailedRemovalKeepsTheRecords) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+  chmod(tree.root().c_str(), 0755);
+  tree.dirs("t/mine");
+  tree.dirs("t/theirs");
+  tree.file("t/theirs/file", "x");
+  tree.file("t/mine/file", "x");
+  // The user owns everything but the directory "theirs", whose file it cannot delete.
+  for (const char* p : {"t", "t/mine", "t/mine/file", "t/theirs/file"}) {
+    chown(tree.path(p).c_str(), 65534, 65534);
+  }
+  chown(file.c_str(), 65534, 65534);
+  const std::string records = tree.path("t") + "\n" + tree.path("t/mine") + "\n" + tree.path("t/theirs") + "\n";
+  TempTree::writeFile(file, records);
+  chown(tree.path("").c_str(), 65534, 65534);
+  TempTree::writeFile(tree.path("input"), "y\n");
+  const std::string output = tree.path("output");
+  int status = runInChild(
+      [&] {
+        if (!std::freopen(tree.path("input").c_str(), "r", stdin)) _exit(97);
+        char path[kPathBufferSize];
+        std::snprintf(path, sizeof path, "%s", tree.path("t").c_str());
+        int keepDrive = 1;
+        removeDirAndRecord(path, file.c_str(), 1, &keepDrive);
+      },
+      1, output);
+  EXPECT_EQ(status, 0);
+  std::string printed = TempTree::readFile(output);
+  EXPECT_NE(printed.find("Zib: error: Permission denied to remove file file\n"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Zib: error: Permission denied to remove directory theirs\n"), std::string::npos);
+  EXPECT_NE(printed.find("Zib: error: Permission denied to remove directory " + tree.path("t") + "\n"),
+            std::string::npos);
+  EXPECT_FALSE(TempTree::exists(tree.path("t/mine")));
+  EXPECT_TRUE(TempTree::exists(tree.path("t/theirs/file")));
+  EXPECT_EQ(TempTree::readFile(file), records);
+}
+
+}  // namespace
