@@ -44,10 +44,7 @@ int makePads(int graphics) {
 }
 
 // After the terminal changed its size: new pads of the new size, when it still has room for them.
-// The screen's own window is sent first, so that the blank it holds is not drawn over the pads by
-// the next key read.
 void fitPadsToScreen(int graphics) {
-  wnoutrefresh(stdscr);
   if (LINES - kStatusRows == treeLines && treePad && getmaxx(treePad) == COLS) return;
   if (LINES - kStatusRows < 1) return;
   makePads(graphics);

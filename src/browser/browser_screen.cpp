@@ -37,9 +37,11 @@ const KeyMapping kCursesKeys[] = {
     {KEY_RESIZE, kKeyResize},       {ERR, kKeyHangup},
 };
 
-// The window attributes of a colour value: its colour pair and its other attributes but reverse.
+// The window attributes of a colour value: its colour pair (only on a terminal with colours, where
+// a pair means something) and its other attributes but reverse.
 chtype colourAttributes(chtype colour) {
-  return COLOR_PAIR(static_cast<int>(colour & 0xff)) | (colour & ~static_cast<chtype>(0xff) & ~A_REVERSE);
+  chtype attributes = colour & ~static_cast<chtype>(0xff) & ~A_REVERSE;
+  return has_colors() ? attributes | COLOR_PAIR(static_cast<int>(colour & 0xff)) : attributes;
 }
 
 // Draws line `line` of the tree at row `row` of `win`, scrolled by `offset` columns, the current
@@ -79,7 +81,7 @@ void paintWindow(WINDOW* win, chtype colour, int boxIt) {
   if (!win) return;
   chtype attributes = colourAttributes(colour);
   wattrset(win, attributes);
-  wbkgd(win, (has_colors() ? attributes : attributes & ~A_COLOR) | ' ');
+  wbkgd(win, attributes | ' ');
   werase(win);
   if (boxIt != 0 && getmaxy(win) > 2) box(win, 0, 0);
   touchwin(win);
