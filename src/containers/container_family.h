@@ -15,6 +15,7 @@
 //   void release(element, deep)          frees an element (cleanup 1)
 //   Element copyElement(element)         a fresh deep copy (append copies, copy with deep 1)
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <type_traits>
@@ -51,8 +52,12 @@ class ContainerFamily {
     }
     if (count == r->size) return;
     Element*& slots = r->*ArrayMember;
+    // Where a byte count of that many slots cannot be expressed, no block can be had either.
+    bool representable = static_cast<std::size_t>(count) <= SIZE_MAX / sizeof(Element);
     std::size_t bytes = sizeof(Element) * static_cast<std::size_t>(count);
-    void* block = slots ? allocator().reallocate(slots, bytes) : allocator().allocate(bytes);
+    void* block = !representable ? nullptr
+                  : slots        ? allocator().reallocate(slots, bytes)
+                                 : allocator().allocate(bytes);
     if (!block) {
       dropStorage(r);
       allocationError(Policy::resizeName);

@@ -142,12 +142,12 @@ TEST(Nameset, CleanupReleasesOnlyWithOne) {
   struct Row {
     const char* name;
     std::function<void(nameset*)> change;
-    std::vector<bool> released;  // per element of a, b
+    std::vector<bool> released;  // per text of the list a, null, b
   };
   const std::vector<Row> rows = {
       {"remove cleanup 1", [](nameset* n) { removeElementAtNamesetArray(0, n, 1); }, {true, false}},
       {"remove cleanup 0", [](nameset* n) { removeElementAtNamesetArray(0, n, 0); }, {false, false}},
-      {"remove cleanup 2 acts as 0", [](nameset* n) { removeElementAtNamesetArray(1, n, 2); }, {false, false}},
+      {"remove cleanup 2 acts as 0", [](nameset* n) { removeElementAtNamesetArray(0, n, 2); }, {false, false}},
       {"free cleanup 1", [](nameset* n) { freeNameset(n, 1); }, {true, true}},
       {"free cleanup 0", [](nameset* n) { freeNameset(n, 0); }, {false, false}},
       {"free cleanup 2 acts as 0", [](nameset* n) { freeNameset(n, 2); }, {false, false}},
