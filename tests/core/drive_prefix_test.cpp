@@ -1,0 +1,163 @@
+// The keep-drive rule under the simulated DOS drive table, and on Linux where there are no drives.
+#include "core/drive_prefix.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/tree_data.h"
+#include "paths/fs.h"
+#include "paths/path_rules.h"
+#include "temp_tree.h"
+
+using namespace zib;
+
+namespace {
+
+class DrivePrefix : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* d : {"A", "B", "C", "D"}) {
+      tree.dirs(std::string("drive") + d);
+      roots.push_back(tree.path(std::string("drive") + d));
+    }
+    tree.dirs("driveC/games");
+    tree.dirs("driveD/src");
+  }
+  void TearDown() override { useLinuxRulesForTests(); }
+  void useDrives() {
+    const char* table[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
+    ASSERT_EQ(useDosRulesForTests(table), 0);
+  }
+
+  TempTree tree;
+  std::vector<std::string> roots;
+};
+
+TEST_F(DrivePrefix, StripDrivePrefix) {
+  struct Row {
+    std::string path;
+    int keepDrive;
+    std::string after;
+  };
+  const std::vector<Row> rows = {
+      {"c:/a/b", 0, "/a/b"}, {"c:/a/b", 1, "c:/a/b"}, {"c:/", 0, "/"},
+      {"c:", 0, "c:"},       {"/a", 0, "/a"},         {"a/b", 0, "/b"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path + " keep " + std::to_string(row.keepDrive));
+    std::string buffer = row.path;
+    stripDrivePrefix(buffer.data(), &row.keepDrive);
+    EXPECT_EQ(std::string(buffer.c_str()), row.after);
+  }
+  int unset = 0;
+  stripDrivePrefix(nullptr, &unset);
+}
+
+TEST_F(DrivePrefix, SwitchDriveOfPathUnderDosRules) {
+  struct Row {
+    std::string path;
+    int keepDrive;  // -1 stands for a null pointer
+    int result;
+    std::string after;
+    int changeDrive;
+    std::string driveText;
+    int driveAfter;
+  };
+  const std::vector<Row> rows = {
+      {"d:/src", 0, 3, "/src", 1, "d:", 3},
+      {"D:/src", 0, 3, "/src", 1, "D:", 3},
+      {"d:/src", 1, 3, "d:/src", 1, "d:", 3},
+      {"d:/src", -1, 3, "/src", 1, "d:", 3},
+      {"d:", 0, 3, "/", 1, "d:", 3},
+      // the current drive again still counts as a switch
+      {"c:/games", 0, 2, "/games", 1, "c:", 2},
+      // no drive: nothing changes
+      {"/src", 0, 2, "/src", 0, "--", 2},
+      {"src", 0, 2, "src", 0, "--", 2},
+      {"d", 0, 2, "d", 0, "--", 2},
+      {"1:/x", 0, 2, "1:/x", 0, "--", 2},
+      {"ab/c", 0, 2, "ab/c", 0, "--", 2},
+      // a drive the table lacks
+      {"q:/x", 0, -1, "q:/x", 0, "--", 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path + " keep " + std::to_string(row.keepDrive));
+    useDrives();
+    char path[kPathBufferSize];
+    std::snprintf(path, sizeof path, "%s", row.path.c_str());
+    int changeDrive = 0;
+    char driveText[3] = "--";
+    int keepDrive = row.keepDrive;
+    int result = switchDriveOfPath(path, &changeDrive, driveText, row.keepDrive < 0 ? nullptr : &keepDrive);
+    EXPECT_EQ(result, row.result);
+    EXPECT_STREQ(path, row.after.c_str());
+    EXPECT_EQ(changeDrive, row.changeDrive);
+    EXPECT_STREQ(driveText, row.driveText.c_str());
+    EXPECT_EQ(getDrive(), row.driveAfter);
+    useLinuxRulesForTests();
+  }
+}
+
+TEST_F(DrivePrefix, SwitchDriveOfPathOnLinuxNeverSwitches) {
+  for (const char* typed : {"c:/src", "d:", "/src", "x"}) {
+    SCOPED_TRACE(typed);
+    char path[kPathBufferSize];
+    std::snprintf(path, sizeof path, "%s", typed);
+    int changeDrive = 0;
+    char driveText[3] = "--";
+    int keepDrive = 0;
+    EXPECT_EQ(switchDriveOfPath(path, &changeDrive, driveText, &keepDrive), -1);
+    EXPECT_STREQ(path, typed);
+    EXPECT_EQ(changeDrive, 0);
+    EXPECT_STREQ(driveText, "--");
+  }
+}
+
+TEST_F(DrivePrefix, CurrentDirPath) {
+  struct Row {
+    std::string cwd;
+    int keepDrive;
+    std::string expected;
+  };
+  const std::vector<Row> rows = {
+      {"c:/games", 0, "/games"}, {"c:/games", 1, "c:/games"}, {"c:/", 0, "/"},
+      {"c:/", 1, "c:/"},         {"d:/src", 1, "d:/src"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.cwd + " keep " + std::to_string(row.keepDrive));
+    useDrives();
+    ASSERT_EQ(zib_chdir(row.cwd.c_str()), 0);
+    char buffer[kPathBufferSize];
+    currentDirPath(buffer, kPathBufferSize, &row.keepDrive);
+    EXPECT_STREQ(buffer, row.expected.c_str());
+    useLinuxRulesForTests();
+  }
+  int keepDrive = 0;
+  currentDirPath(nullptr, kPathBufferSize, &keepDrive);
+}
+
+TEST_F(DrivePrefix, CurrentDirThatDoesNotFit) {
+  tree.enter("driveC/games");
+  int keepDrive = 1;
+  char small[8];
+  std::memset(small, 'x', sizeof small);
+  currentDirPath(small, sizeof small, &keepDrive);
+  EXPECT_STREQ(small, "");
+  char buffer[kPathBufferSize];
+  currentDirPath(buffer, kPathBufferSize, &keepDrive);
+  EXPECT_EQ(std::string(buffer), tree.path("driveC/games"));
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(readCurrentDir(small, sizeof small), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Zib: error: getcwd() failed: Numerical result out of range\n");
+  EXPECT_EQ(readCurrentDir(buffer, kPathBufferSize), 0);
+  EXPECT_EQ(std::string(buffer), tree.path("driveC/games"));
+}
+
+}  // namespace
