@@ -33,7 +33,8 @@ make_tree() {
 run() {
   zib "$@" < <(printf '%s' "${INPUT-}") >"$T/out" 2>"$T/err"
   STATUS=$?
-  WHERE=$(pwd -P)
+  WHERE=$(pwd -P; echo .)
+  WHERE=${WHERE%$'\n.'}
   OUT=$(cat "$T/out"; echo .)
   OUT=${OUT%.}
   ERR=$(cat "$T/err"; echo .)
