@@ -13,8 +13,9 @@ int horizontalOffset = 0;
 
 void resetBrowserState(dirnode* current, int lines) {
   currentNode = current;
-  // The zoom stack of an earlier call may still hold placeholders whose links lead into its tree;
-  // it is left to the run, as that tree is.
+  // The zoom stack of an earlier call goes with its placeholders and their names; the links they
+  // hold lead into that call's tree, which is not touched.
+  freeDirnode(zoomStack, 1);
   zoomStack = dirnodeNew(nullptr, nullptr, nullptr);
   searchBuffer[0] = '\0';
   searchMode = 0;

@@ -13,7 +13,7 @@ constexpr int kSearchBufferSize = 256;
 // The node under the cursor; never null while the browser loop runs. Not owned.
 extern dirnode* currentNode;
 // A node used only as a list: its children are the zoom placeholders, the most recent last. Made
-// anew by every call of browseTree and left to the run.
+// anew by every call of browseTree, which releases the one of the call before.
 extern dirnode* zoomStack;
 // The direction character ('/' forward, '?' backward) followed by the pattern typed so far,
 // NUL-terminated. It outlives search mode, so that a repeat finds the last pattern.
@@ -28,7 +28,7 @@ extern int screenRow;
 extern int horizontalOffset;
 
 // Puts the state in its start form for a browser of `lines` tree rows with the cursor on `current`:
-// a new empty zoom stack, search mode off, the search text empty, screenRow -1, horizontalOffset 0.
+// a new empty zoom stack (the old one released), search mode off, the search text empty, screenRow -1, horizontalOffset 0.
 void resetBrowserState(dirnode* current, int lines);
 
 }  // namespace zib
