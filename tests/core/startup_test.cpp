@@ -1,0 +1,261 @@
+// Start-up of a run: home and data-file names from the environment, the limits of the environment values,
+// the lists from the ban file and the environment, and the initial flags.
+#include "core/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "build_settings.h"
+#include "containers/nameset.h"
+#include "core/run_state.h"
+#include "temp_tree.h"
+
+using namespace zib;
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+namespace {
+
+using Value = std::optional<std::string>;
+
+void setOrUnset(const char* name, const Value& value) {
+  if (value) {
+    setenv(name, value->c_str(), 1);
+  } else {
+    unsetenv(name);
+  }
+}
+
+class Startup : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("LC_ALL", "C", 1);
+    for (const char* name : {"ZIBHOME", "HOME", "ZIBUSERSHOME", "ZIBLOCALEDIR", "ZIBBAN", "ZIBEXCLUDE",
+                             "ZIBFILTER", "PDC_ORIGINAL_COLORS"}) {
+      const char* value = std::getenv(name);
+      saved_.push_back({name, value ? Value(value) : std::nullopt});
+      unsetenv(name);
+    }
+  }
+  void TearDown() override {
+    if (state_) endRun(*state_);
+    for (const auto& [name, value] : saved_) setOrUnset(name.c_str(), value);
+  }
+
+  // A fresh run state after start-up, and what start-up printed on standard error.
+  RunState& start(Next* next, std::string* errors) {
+    if (state_) endRun(*state_);
+    state_ = std::make_unique<RunState>();
+    CaptureStderr();
+    *next = startUp(*state_);
+    *errors = GetCapturedStderr();
+    return *state_;
+  }
+
+  std::vector<std::pair<std::string, Value>> saved_;
+  std::unique_ptr<RunState> state_;
+};
+
+std::string passwordHome() {
+  const passwd* entry = getpwuid(getuid());
+  return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+TEST_F(Startup, HomeAndDataFileNames) {
+  struct Row {
+    const char* what;
+    Value zibHome, home;
+    std::string homeDir;
+    int keepDrive;
+    std::string treeFile, goFile, stackFile;
+  };
+  const std::vector<Row> rows = {
+      // ZIBHOME over HOME; the value normalised, the suffixes joined to it
+      {"ZIBHOME", "/srv//zib/", "/home/other", "/srv/zib", 1, "/srv/zib/treedata.zib", "/srv/zib/zib.go",
+       "/srv/zib/stack.zib"},
+      {"HOME alone", std::nullopt, "/home/bob", "/home/bob", 1, "/home/bob/treedata.zib", "/home/bob/zib.go",
+       "/home/bob/stack.zib"},
+      // an empty value counts as set; normalised it is the root, and the names get a doubled separator
+      {"empty ZIBHOME", "", "/home/bob", "/", 1, "//treedata.zib", "//zib.go", "//stack.zib"},
+      {"root home", "/", std::nullopt, "/", 1, "//treedata.zib", "//zib.go", "//stack.zib"},
+      // neither set: the user's entry in the password database, used as HOME would be
+      {"password database", std::nullopt, std::nullopt, passwordHome(), 1, passwordHome() + "/treedata.zib",
+       passwordHome() + "/zib.go", passwordHome() + "/stack.zib"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    setOrUnset("ZIBHOME", row.zibHome);
+    setOrUnset("HOME", row.home);
+    Next next;
+    std::string errors;
+    RunState& state = start(&next, &errors);
+    EXPECT_EQ(next, Next::goOn);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(state.homeDir, row.homeDir);
+    EXPECT_EQ(state.scanDir, row.homeDir);
+    EXPECT_EQ(state.keepDrive, row.keepDrive);
+    EXPECT_EQ(state.treeFile, row.treeFile);
+    EXPECT_EQ(state.goFile, row.goFile);
+    EXPECT_EQ(state.stackFile, row.stackFile);
+    EXPECT_EQ(std::string(state.extraFile), row.homeDir == "/" ? "//extra.zib" : row.homeDir + "/extra.zib");
+    EXPECT_EQ(std::string(state.banFile), row.homeDir == "/" ? "//ban.zib" : row.homeDir + "/ban.zib");
+    EXPECT_EQ(std::string(state.aliasFile), row.homeDir == "/" ? "//alias.zib" : row.homeDir + "/alias.zib");
+  }
+}
+
+TEST_F(Startup, LimitsOfEnvironmentValues) {
+  const std::string tooLongHome = "Zib: error: Value of environment variable HOME or ZIBHOME is too long.\n";
+  const std::string tooLongUsers = "Zib: error: Value of environment variable ZIBUSERSHOME is too long.\n";
+  const std::string tooLongLocale = "Zib: error: Value of environment variable ZIBLOCALEDIR is too long.\n";
+  struct Row {
+    const char* variable;
+    int length;  // of a value "/" followed by letters
+    Next next;
+    std::string errors;
+  };
+  const std::vector<Row> rows = {
+      {"ZIBHOME", 1008, Next::goOn, ""},
+      {"ZIBHOME", 1009, Next::fail, tooLongHome},
+      {"HOME", 1009, Next::fail, tooLongHome},
+      {"ZIBUSERSHOME", 1028, Next::goOn, ""},
+      {"ZIBUSERSHOME", 1029, Next::fail, tooLongUsers},
+      // too long a catalogue directory is reported, and the run goes on
+      {"ZIBLOCALEDIR", 1028, Next::goOn, ""},
+      {"ZIBLOCALEDIR", 1029, Next::goOn, tooLongLocale},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.variable) + " of " + std::to_string(row.length));
+    for (const char* name : {"ZIBHOME", "HOME", "ZIBUSERSHOME", "ZIBLOCALEDIR"}) unsetenv(name);
+    std::string variable = row.variable;
+    if (variable != "HOME") setenv("ZIBHOME", "/srv/zib", 1);
+    std::string value = "/" + std::string(row.length - 1, 'v');
+    setenv(row.variable, value.c_str(), 1);
+    Next next;
+    std::string errors;
+    RunState& state = start(&next, &errors);
+    EXPECT_EQ(next, row.next);
+    EXPECT_EQ(errors, row.errors);
+    if (row.next == Next::goOn && variable == "ZIBUSERSHOME") {
+      EXPECT_EQ(state.usersHome, value);
+    }
+    if (row.next == Next::goOn && variable == "ZIBHOME") {
+      EXPECT_EQ(state.homeDir, value);
+    }
+    if (variable == "ZIBLOCALEDIR") {
+      EXPECT_EQ(state.localeDir, row.errors.empty() ? value : "");
+    }
+  }
+}
+
+TEST_F(Startup, UsersHomeAndCatalogueDefaults) {
+  struct Row {
+    Value usersHome, localeDir;
+    std::string expectedUsers, expectedLocale;
+  };
+  const std::vector<Row> rows = {
+      // the defaults are not normalised
+      {std::nullopt, std::nullopt, "//home", kDefaultLocaleDir},
+      // set values are
+      {"//users", "/opt//locale/", "/users", "/opt/locale"},
+      {"/srv/homes/", "", "/srv/homes", "/"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.expectedUsers);
+    setenv("ZIBHOME", "/srv/zib", 1);
+    setOrUnset("ZIBUSERSHOME", row.usersHome);
+    setOrUnset("ZIBLOCALEDIR", row.localeDir);
+    Next next;
+    std::string errors;
+    RunState& state = start(&next, &errors);
+    EXPECT_EQ(next, Next::goOn);
+    EXPECT_EQ(state.usersHome, row.expectedUsers);
+    EXPECT_EQ(state.localeDir, row.expectedLocale);
+  }
+}
+
+TEST_F(Startup, EnvironmentLists) {
+  const std::string entry1026 = "/" + std::string(1025, 'e');
+  const std::string entry1025 = "/" + std::string(1024, 'e');
+  struct Row {
+    const char* what;
+    Value value;
+    std::vector<std::string> paths, filters;
+  };
+  const std::vector<Row> rows = {
+      {"unset", std::nullopt, {}, {}},
+      {"one entry", "src", {"src"}, {"*src*"}},
+      // empty entries give nothing; the order of the value stays
+      {"empty entries", ";/b//x/;;/a;", {"/b/x", "/a"}, {"*/b/x/*", "*/a*"}},
+      {"only separators", ";;;", {}, {}},
+      // an entry of more than 1025 characters is skipped silently, its neighbours are kept
+      {"long entry", "/a;" + entry1026 + ";/c", {"/a", "/c"}, {"*/a*", "*/c*"}},
+      {"longest entry", entry1025, {entry1025}, {"*" + entry1025 + "*"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    nameset* paths = namesetNew();
+    nameset* filters = namesetNew();
+    addPathsFromEnv(paths, row.value ? row.value->c_str() : nullptr);
+    addFiltersFromEnv(filters, row.value ? row.value->c_str() : nullptr);
+    EXPECT_EQ(contentsOf(paths), row.paths);
+    EXPECT_EQ(contentsOf(filters), row.filters);
+    freeNameset(paths, 1);
+    freeNameset(filters, 1);
+  }
+}
+
+TEST_F(Startup, ListsAndFlagsOfANewRun) {
+  TempTree tree;
+  tree.file("ban.zib", "/banned/one\n\n/banned//two/\n");
+  setenv("ZIBHOME", tree.root().c_str(), 1);
+  setenv("ZIBBAN", "/env/ban", 1);
+  setenv("ZIBEXCLUDE", "/x;/y", 1);
+  setenv("ZIBFILTER", "proj", 1);
+  Next next;
+  std::string errors;
+  RunState& state = start(&next, &errors);
+  ASSERT_EQ(next, Next::goOn);
+  // the ban file's lines, normalised, then ZIBBAN
+  EXPECT_EQ(contentsOf(state.banned), (std::vector<std::string>{"/banned/one", "/banned/two", "/env/ban"}));
+  EXPECT_EQ(contentsOf(state.excluded), (std::vector<std::string>{"/x", "/y"}));
+  EXPECT_EQ(contentsOf(state.filters), (std::vector<std::string>{"*proj*"}));
+  for (nameset* list : {state.perfect, state.wild, state.extraTreeFiles, state.relativeTreeFiles}) {
+    EXPECT_EQ(getSizeOfNamesetArray(list), 0);
+  }
+  EXPECT_EQ(state.stack->maxsize, 10);
+  EXPECT_EQ(state.stack->size, 0);
+  EXPECT_EQ(state.stackDir, nullptr);
+  EXPECT_STREQ(state.dirArg, "");
+  EXPECT_STREQ(std::getenv("PDC_ORIGINAL_COLORS"), "1");
+  const int flags[] = {state.changeDrive, state.verbose, state.useNumbers, state.stdoutMode, state.useStackDir,
+                       state.actionDone, state.quiet, state.directCd, state.stackIsRead, state.wildOnly,
+                       state.justGo, state.graphics, state.keepPaths};
+  for (int flag : flags) EXPECT_EQ(flag, 0);
+  EXPECT_EQ(state.useDefaultTreeFile, 1);
+  EXPECT_EQ(state.ignoreCase, 1);
+  EXPECT_EQ(state.goScript, 1);
+  // a missing ban file is silent
+  tree.file("ban.zib", "");
+  unlink(tree.path("ban.zib").c_str());
+  start(&next, &errors);
+  EXPECT_EQ(errors, "");
+}
+
+TEST_F(Startup, ColoursVariableIsKeptWhenSet) {
+  setenv("ZIBHOME", "/srv/zib", 1);
+  setenv("PDC_ORIGINAL_COLORS", "0", 1);
+  Next next;
+  std::string errors;
+  start(&next, &errors);
+  EXPECT_STREQ(std::getenv("PDC_ORIGINAL_COLORS"), "0");
+}
+
+}  // namespace
