@@ -1,0 +1,238 @@
+#!/usr/bin/env bash
+# The full-screen chooser on a real terminal: tmux runs the bash function with `zib src` (and `zib =`) in
+# a temporary home; keys are sent to the pane and the screen is read back with capture-pane. Checks the
+# exact rows, the status text, the help page, the directory the shell lands in (through the go script),
+# the abort keys, -N with digits, a resize, and the fall-back to the numbered list without a usable screen.
+source "$(dirname "$0")/lib.sh"
+
+command -v tmux >/dev/null || { echo "tmux is missing (./setup installs it)"; exit 1; }
+
+# Thirty directories named src: p01/src to p30/src, in that order under LC_ALL=C.
+for i in $(seq -w 1 30); do mkdir -p "$H/p$i/src"; done
+cd "$H"
+run -s
+check "scan: status" 0 "$STATUS"
+
+SOCK=$T/tmux.sock
+RESULT=$T/pane.result
+printf 'set -g remain-on-exit on\nset -g default-terminal screen\nset -g status off\n' >"$T/tmux.conf"
+tm() { tmux -S "$SOCK" "$@"; }
+trap 'tm kill-server 2>/dev/null; cd /; rm -rf "$T"' EXIT
+
+# The pane's shell: loads the function, runs zib with the arguments given, records status and place.
+cat >"$T/pane.sh" <<'EOF'
+result=$1
+shift
+source "$ZIB_SOURCE_DIR/shell/zib.bash"
+cd "$HOME" || exit 1
+zib "$@"
+status=$?
+printf '%s\n%s\n' "$status" "$(pwd -P)" >"$result.tmp"
+mv "$result.tmp" "$result"
+EOF
+
+# start_pane COLUMNS ROWS [env NAME=VALUE...] -- ZIB-ARGUMENTS...: a new server and pane of that size.
+start_pane() {
+  local columns=$1 rows=$2 command
+  shift 2
+  local prefix=()
+  while [ "$1" != "--" ]; do prefix+=("$1"); shift; done
+  shift
+  tm kill-server 2>/dev/null
+  rm -f "$RESULT"
+  printf -v command '%q ' "${prefix[@]}" bash --norc --noprofile "$T/pane.sh" "$RESULT" "$@"
+  tm -f "$T/tmux.conf" new-session -d -s e2e -x "$columns" -y "$rows" "$command"
+}
+
+screen_text() { tm capture-pane -p -t e2e; }
+
+# wait_screen TEXT: waits until the pane shows TEXT (at most about 20 seconds).
+wait_screen() {
+  local i
+  for ((i = 0; i < 400; i++)); do
+    grep -qF -- "$1" <<<"$(screen_text)" && return 0
+    sleep 0.05
+  done
+  failures=$((failures + 1))
+  echo "FAIL: the screen never showed [$1] (at ${BASH_SOURCE[1]}:${BASH_LINENO[0]})"
+  screen_text | cat -A | head -30
+  return 1
+}
+
+# wait_result: waits until the pane's shell has recorded its status and directory; sets STATUS, WHERE.
+wait_result() {
+  local i
+  for ((i = 0; i < 400; i++)); do
+    if [ -f "$RESULT" ]; then
+      STATUS=$(sed -n 1p "$RESULT")
+      WHERE=$(sed -n 2p "$RESULT")
+      return 0
+    fi
+    sleep 0.05
+  done
+  STATUS=none WHERE=none
+  return 1
+}
+
+# send KEY...: tmux key names or text, one after another.
+send() { tm send-keys -t e2e "$@"; }
+
+# The expected screen: `blank` empty rows, then the entries first..last (1-based) with labels, then the
+# three rows below the list.
+screen_of() {
+  local blank=$1 first=$2 last=$3 numbers=$4 page=$5 columns=${6:-80} i label row
+  for ((i = 0; i < blank; i++)); do echo; done
+  for ((i = first; i <= last; i++)); do
+    if [ "$numbers" = 1 ]; then
+      printf -v label '%2d ' $((i - first + 1))
+    else
+      label="$(printf "\\$(printf '%03o' $((97 + i - first)))") "
+    fi
+    printf -v row '%s%s/p%02d/src' "$label" "$H" "$i"
+    echo "${row:0:$((columns - 1))}"
+  done
+  local status=" w=up x=down ?=help  Page $page "
+  printf '%*s%s\n' $((columns - ${#status} + 1)) "" "${status:1:$((${#status} - 2))}"
+  echo "Perfect match for 30 directories."
+  echo "Please choose one (<Enter> to abort):"
+}
+
+LAST_PAGE=$(screen_of 0 9 30 0 2/2)
+FIRST_PAGE=$(screen_of 14 1 8 0 1/2)
+
+# Letters: the last page first, w and x page, ? shows the help, a letter chooses.
+start_pane 80 25 env -- src
+wait_screen "Page 2/2"
+check "letters: last page" "$LAST_PAGE" "$(screen_text)"
+check "letters: cursor after the prompt" "38,24" "$(tm display -p -t e2e '#{cursor_x},#{cursor_y}')"
+send w
+wait_screen "Page 1/2"
+check "letters: w shows the first page" "$FIRST_PAGE" "$(screen_text)"
+send w
+sleep 0.2
+check "letters: w on the first page" "$FIRST_PAGE" "$(screen_text)"
+send '?'
+wait_screen "Type w or x to quit help."
+check "help page" "w or <Up>         Page Up.
+x or z or <Down>  Page Down.
+, or <Left>       Scroll 1 left.
+. or <Right>      Scroll 1 right.
+< or [            Scroll 10 left.
+> or ]            Scroll 10 right.
+CTRL-a or <HOME>  Scroll to beginning.
+CTRL-e or <END>   Scroll to end.
+CTRL-c or <Esc>   Abort.
+<Enter>           Abort.
+
+Type w or x to quit help.
+$(screen_of 10 1 0 0 1/2 | tail -n 13)" "$(screen_text)"
+send x
+wait_screen "Page 2/2"
+check "x leaves the help" "$LAST_PAGE" "$(screen_text)"
+send c
+wait_result
+check "letter c: status" 0 "$STATUS"
+check "letter c: where" "$H/p11/src" "$WHERE"
+wait_screen "-> $H/p11/src"
+
+# The sideways keys move every entry; Home brings them back.
+start_pane 80 25 env -- src
+wait_screen "Page 2/2"
+send '>' '.'
+wait_screen "a $(printf '%s' "$H/p09/src" | cut -c12-)"
+send Home
+wait_screen "a $H/p09/src"
+check "Home: back at the start" "$LAST_PAGE" "$(screen_text)"
+send Escape
+wait_result
+
+# Esc, Ctrl-C and Enter abort: the shell stays where it was, the run still ends with status 0.
+for key in Escape C-c Enter; do
+  start_pane 80 25 env -- src
+  wait_screen "Page 2/2"
+  send "$key"
+  wait_result
+  check "$key: status" 0 "$STATUS"
+  check "$key: where" "$H" "$WHERE"
+  check "$key: no change printed" no "$(grep -qF -- "-> " <<<"$(screen_text)" && echo yes || echo no)"
+done
+
+# -N: numbers 1 to 22 on the last page; 1 waits for a second digit, 2 completes 12.
+start_pane 80 25 env -- -N src
+wait_screen "Page 2/2"
+check "numbers: last page" "$(screen_of 0 9 30 1 2/2)" "$(screen_text)"
+send 1
+wait_screen "Please choose one (<Enter> to abort): 1"
+check "numbers: 1 waits" "" "$(cat "$RESULT" 2>/dev/null)"
+send 2
+wait_result
+check "numbers 12: where" "$H/p20/src" "$WHERE"
+
+# -N on the first page of 8 entries: one digit completes at once.
+start_pane 80 25 env -- -N src
+wait_screen "Page 2/2"
+send Up
+wait_screen "Page 1/2"
+send 7
+wait_result
+check "numbers 7 on the first page: where" "$H/p07/src" "$WHERE"
+
+# A resize redraws at the new size: 12 rows of list, the page that holds the last entry shown.
+start_pane 80 25 env -- src
+wait_screen "Page 2/2"
+tm resize-window -t e2e -x 60 -y 15
+wait_screen "Page 3/3"
+check "resize: new layout" "$(screen_of 0 19 30 0 3/3 60)" "$(screen_text)"
+send b
+wait_result
+check "resize then b: where" "$H/p20/src" "$WHERE"
+
+# The stack on the full screen: ring order from slot 0 (not full), " *" after the current entry.
+printf '2 1\n%s\n%s\n%s\n' "$H/p01/src" "$H/p02/src" "$H/p03/src" >"$H/stack.zib"
+start_pane 80 25 env -- =
+wait_screen "Page 1/1"
+stack_screen() {
+  for ((i = 0; i < 19; i++)); do echo; done
+  printf 'a %s\nb %s *\nc %s\n' "$H/p01/src" "$H/p02/src" "$H/p03/src"
+  printf '%51s%s\n\n' "" "w=up x=down ?=help  Page 1/1"
+  echo "Please choose one (<Enter> to abort):"
+}
+check "stack screen" "$(stack_screen)" "$(screen_text)"
+send c
+wait_result
+check "stack c: where" "$H/p03/src" "$WHERE"
+
+# TERM=dumb cannot show the screen: the numbered list on the terminal, the typed number chooses.
+start_pane 80 40 env TERM=dumb -- src
+wait_screen "Please choose one (<Enter> to abort):"
+check "dumb: numbered list" "Zib: error: the terminal type 'dumb' cannot address the cursor.
+$(for i in $(seq 1 30); do printf '%d  %s/p%02d/src\n' "$i" "$H" "$i"; done)
+
+Perfect match for 30 directories.
+Please choose one (<Enter> to abort):" "$(screen_text)"
+send 2 Enter
+wait_result
+check "dumb: where" "$H/p02/src" "$WHERE"
+
+# A screen of 3 rows is too small: the numbered list instead.
+start_pane 80 3 env -- src
+wait_screen "Please choose one (<Enter> to abort):"
+send 4 Enter
+wait_result
+check "3 rows: where" "$H/p04/src" "$WHERE"
+
+tm kill-server 2>/dev/null
+
+# Without any terminal (no controlling terminal at all), the numbered list on standard output.
+cd "$H"
+setsid -w bash --norc --noprofile -c 'source "$1"; cd "$2"; zib src < <(printf "3\n") >"$3" 2>"$4"; pwd -P >"$5"' \
+  _ "$ZIB_SOURCE_DIR/shell/zib.bash" "$H" "$T/out" "$T/err" "$T/where"
+check "no terminal: stdout" "$(for i in $(seq 1 30); do printf '%d  %s/p%02d/src\n' "$i" "$H" "$i"; done)
+
+Perfect match for 30 directories.
+Please choose one (<Enter> to abort): -> $H/p03/src" "$(cat "$T/out")"
+check "no terminal: stderr" "Zib: error: cannot open the terminal /dev/tty: No such device or address" \
+  "$(cat "$T/err")"
+check "no terminal: where" "$H/p03/src" "$(cat "$T/where")"
+
+finish
