@@ -83,6 +83,38 @@ int takeOverPermissions(int fd, const char* target) {
   return fchmod(fd, st.st_mode & 07777);
 }
 
+// The stream's way to the temporary file: keeps the errno of the first failure in the record, where
+// stdio would forget it.
+ssize_t writeTemp(void* cookie, const char* data, std::size_t size) {
+  Rewrite* r = static_cast<Rewrite*>(cookie);
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = write(r->fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      if (!r->error) r->error = errno;
+      return -1;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(size);
+}
+
+int closeTemp(void* cookie) {
+  Rewrite* r = static_cast<Rewrite*>(cookie);
+  if (close(r->fd) != 0 && !r->error) r->error = errno;
+  r->fd = -1;
+  return r->error ? -1 : 0;
+}
+
+// A stream that writes to `r`'s descriptor through writeTemp.
+FILE* openTempStream(Rewrite* r) {
+  cookie_io_functions_t io = {};
+  io.write = writeTemp;
+  io.close = closeTemp;
+  return fopencookie(r, "w", io);
+}
+
 void removeTemp(Rewrite* r) {
   int saved = errno;
   unlink(r->temp);
@@ -93,17 +125,20 @@ void removeTemp(Rewrite* r) {
 
 FILE* beginRewrite(const char* path, Rewrite* r) {
   r->stream = nullptr;
+  r->fd = -1;
+  r->error = 0;
   char buf[PATH_MAX];
   const char* host = hostPathFor(path, buf);
   if (!host || resolveLinks(host, r->target) != 0 || makeTempName(r->target, r->temp) != 0) return nullptr;
-  int fd = mkostemp(r->temp, O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  if (takeOverPermissions(fd, r->target) != 0 || !(r->stream = fdopen(fd, "w"))) {
+  r->fd = mkostemp(r->temp, O_CLOEXEC);
+  if (r->fd < 0) return nullptr;
+  if (takeOverPermissions(r->fd, r->target) == 0) r->stream = openTempStream(r);
+  if (!r->stream) {
     int saved = errno;
-    close(fd);
+    close(r->fd);
+    r->fd = -1;
     errno = saved;
     removeTemp(r);
-    return nullptr;
   }
   return r->stream;
 }
@@ -113,10 +148,10 @@ int commitRewrite(Rewrite* r) {
     errno = EINVAL;
     return -1;
   }
-  int error = std::ferror(r->stream) ? EIO : 0;
-  if (std::fflush(r->stream) != 0 && !error) error = errno;
-  if (std::fclose(r->stream) != 0 && !error) error = errno;
+  int failed = std::ferror(r->stream) || std::fflush(r->stream) != 0;
+  failed |= std::fclose(r->stream) != 0;
   r->stream = nullptr;
+  int error = r->error ? r->error : (failed ? EIO : 0);
   if (!error && rename(r->temp, r->target) != 0) error = errno;
   if (error) {
     errno = error;

@@ -18,9 +18,12 @@
 
 namespace zib {
 
-// A rewrite in progress. Owned by the caller; ended by commitRewrite or abandonRewrite.
+// A rewrite in progress. Owned by the caller, who keeps it in one place from beginRewrite to its end
+// (the stream writes through it); ended by commitRewrite or abandonRewrite.
 struct Rewrite {
-  FILE* stream;           // the temporary file, null once ended
+  FILE* stream;           // writes to the temporary file, null once ended
+  int fd;                 // the temporary file's descriptor, -1 once closed
+  int error;              // errno of the first failed write or close, 0 while all went well
   char target[PATH_MAX];  // the file that will be replaced (links resolved)
   char temp[PATH_MAX];    // the temporary file beside it
 };
@@ -29,8 +32,9 @@ struct Rewrite {
 // (the temporary file cannot be made, the link chain is too long, a name does not fit) and nothing
 // created.
 FILE* beginRewrite(const char* path, Rewrite* r);
-// Closes the stream and renames the temporary file over the target. 0 done; -1 with errno when a write,
-// the close or the rename failed: the temporary file is removed and the target is left as it was.
+// Closes the stream and renames the temporary file over the target. 0 done; -1 with errno (that of the
+// first failure: ENOSPC for a full disk) when a write, the close or the rename failed: the temporary
+// file is removed and the target is left as it was.
 int commitRewrite(Rewrite* r);
 // Drops the new content: closes and removes the temporary file; the target is untouched. An ended
 // rewrite is ignored.

@@ -1,0 +1,281 @@
+// Whole-file rewrites and files made in shared directories: the old file survives every failure, its
+// permission bits and symbolic links stay, and no planted link or foreign file is written through.
+#include "paths/file_rewrite.h"
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "paths_test_support.h"
+
+namespace {
+
+// Rewrites `path` with `content`; 0 or -1 as commitRewrite.
+int rewrite(const std::string& path, const std::string& content) {
+  zib::Rewrite r;
+  FILE* out = zib::beginRewrite(path.c_str(), &r);
+  if (!out) return -1;
+  std::fputs(content.c_str(), out);
+  return zib::commitRewrite(&r);
+}
+
+std::vector<std::string> namesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t modeOf(const std::string& path) {
+  struct stat st;
+  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+  return st.st_mode;
+}
+
+// Runs `body` in a child process, as the unprivileged user 65534 when the tests run as root; the
+// child's exit status is the result (-1 when it could not become that user).
+int runUnprivileged(const std::function<int()>& body) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+    _exit(body());
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status) == 99 ? -1 : WEXITSTATUS(status);
+}
+
+TEST(FileRewriteTest, ReplacesContentAndKeepsPermissionBits) {
+  TempDir t;
+  writeFile(t.at("data"), "old\n");
+  ASSERT_EQ(chmod(t.at("data").c_str(), 0640), 0);
+  ASSERT_EQ(rewrite(t.at("data"), "new\n"), 0);
+  EXPECT_EQ(readFile(t.at("data")), "new\n");
+  EXPECT_EQ(modeOf(t.at("data")) & 07777, 0640u);
+  EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"})) << "no temporary file is left";
+}
+
+TEST(FileRewriteTest, NewFileFollowsTheUmask) {
+  TempDir t;
+  mode_t saved = umask(027);
+  int result = rewrite(t.at("fresh"), "x");
+  umask(saved);
+  ASSERT_EQ(result, 0);
+  EXPECT_EQ(readFile(t.at("fresh")), "x");
+  EXPECT_EQ(modeOf(t.at("fresh")) & 07777, 0640u);
+}
+
+struct LinkCase {
+  const char* label;
+  std::vector<std::pair<std::string, std::string>> links;  // link name -> its text
+  std::string written;                                     // the file that must hold the new content
+};
+
+TEST(FileRewriteTest, SymbolicLinksStayLinks) {
+  const LinkCase rows[] = {
+      {"absolute link", {{"home/treedata.zib", "@/store/real.zib"}}, "store/real.zib"},
+      {"relative link", {{"home/treedata.zib", "../store/real.zib"}}, "store/real.zib"},
+      {"chain of links", {{"home/treedata.zib", "hop"}, {"home/hop", "../store/real.zib"}}, "store/real.zib"},
+      {"dangling link", {{"home/treedata.zib", "../store/new.zib"}}, "store/new.zib"},
+  };
+  for (const LinkCase& row : rows) {
+    SCOPED_TRACE(row.label);
+    TempDir t;
+    makeDir(t.at("home"));
+    makeDir(t.at("store"));
+    writeFile(t.at("store/real.zib"), "old\n");
+    for (const auto& [link, text] : row.links)
+      makeLink(text[0] == '@' ? t.path + text.substr(1) : text, t.at(link));
+    ASSERT_EQ(rewrite(t.at("home/treedata.zib"), "new\n"), 0);
+    EXPECT_EQ(readFile(t.at(row.written)), "new\n");
+    EXPECT_TRUE(S_ISLNK(modeOf(t.at("home/treedata.zib"))));
+    for (const auto& [link, text] : row.links) EXPECT_TRUE(S_ISLNK(modeOf(t.at(link))));
+    EXPECT_EQ(readFile(t.at("home/treedata.zib")), "new\n");
+    EXPECT_EQ(namesIn(t.at("store")).size(), row.written == "store/new.zib" ? 2u : 1u);
+  }
+}
+
+TEST(FileRewriteTest, LinkLoopIsRefused) {
+  TempDir t;
+  makeLink("b", t.at("a"));
+  makeLink("a", t.at("b"));
+  zib::Rewrite r;
+  EXPECT_EQ(zib::beginRewrite(t.at("a").c_str(), &r), nullptr);
+  EXPECT_EQ(errno, ELOOP);
+}
+
+TEST(FileRewriteTest, NoPlaceForTheTemporaryFile) {
+  TempDir t;
+  writeFile(t.at("file"), "keep");
+  zib::Rewrite r;
+  EXPECT_EQ(zib::beginRewrite(t.at("file/data").c_str(), &r), nullptr);
+  EXPECT_EQ(errno, ENOTDIR);
+  EXPECT_EQ(zib::beginRewrite(t.at("missing/data").c_str(), &r), nullptr);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(readFile(t.at("file")), "keep");
+}
+
+TEST(FileRewriteTest, UnwritableDirectoryLeavesTheOldFile) {
+  TempDir t;
+  makeDir(t.at("ro"));
+  writeFile(t.at("ro/data"), "old\n");
+  ASSERT_EQ(chmod(t.at("ro/data").c_str(), 0666), 0);
+  ASSERT_EQ(chmod(t.at("ro").c_str(), 0555), 0);
+  std::filesystem::permissions(t.path, std::filesystem::perms::all);
+  std::string path = t.at("ro/data");
+  int result = runUnprivileged([&] {
+    zib::Rewrite r;
+    return zib::beginRewrite(path.c_str(), &r) == nullptr && errno == EACCES ? 0 : 1;
+  });
+  ASSERT_NE(result, -1) << "cannot run as an unprivileged user";
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(readFile(path), "old\n");
+  EXPECT_EQ(namesIn(t.at("ro")), (std::vector<std::string>{"data"}));
+}
+
+// Runs `body` in a child process whose writes fail past 100 bytes (the file-size limit, which binds
+// root too, fails a write as a full disk does); the child's exit status is the result.
+int runWithSmallFileLimit(const std::function<int()>& body) {
+  pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {100, 100};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(99);
+    _exit(body());
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST(FileRewriteTest, FailedWriteLeavesTheOldFile) {
+  TempDir t;
+  writeFile(t.at("data"), "old\n");
+  std::string path = t.at("data");
+  int result = runWithSmallFileLimit([&] {
+    zib::Rewrite r;
+    FILE* out = zib::beginRewrite(path.c_str(), &r);
+    if (!out) return 3;
+    for (int i = 0; i < 1000; i++) std::fputs("a line of the new content\n", out);
+    if (zib::commitRewrite(&r) != -1) return 1;
+    return errno == EFBIG ? 0 : 2;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(readFile(path), "old\n");
+  EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"}));
+}
+
+// The last bytes fail only when the stream is flushed at the end.
+TEST(FileRewriteTest, FailedFinalFlushLeavesTheOldFile) {
+  TempDir t;
+  writeFile(t.at("data"), "old\n");
+  std::string path = t.at("data");
+  int result = runWithSmallFileLimit([&] {
+    zib::Rewrite r;
+    FILE* out = zib::beginRewrite(path.c_str(), &r);
+    if (!out) return 3;
+    std::fputs(std::string(200, 'x').c_str(), out);
+    if (std::ferror(out)) return 4;
+    return zib::commitRewrite(&r) == -1 && errno == EFBIG ? 0 : 1;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(readFile(path), "old\n");
+  EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"}));
+}
+
+TEST(FileRewriteTest, FailedRenameLeavesTheTarget) {
+  TempDir t;
+  makeDir(t.at("target"));
+  writeFile(t.at("target/inside"), "x");
+  EXPECT_EQ(rewrite(t.at("target"), "new\n"), -1);
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_EQ(readFile(t.at("target/inside")), "x");
+  EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"target"}));
+}
+
+TEST(FileRewriteTest, AbandonLeavesTheOldFile) {
+  TempDir t;
+  writeFile(t.at("data"), "old\n");
+  zib::Rewrite r;
+  FILE* out = zib::beginRewrite(t.at("data").c_str(), &r);
+  ASSERT_NE(out, nullptr);
+  std::fputs("half", out);
+  zib::abandonRewrite(&r);
+  zib::abandonRewrite(&r);
+  EXPECT_EQ(readFile(t.at("data")), "old\n");
+  EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"}));
+  EXPECT_EQ(zib::commitRewrite(&r), -1) << "an ended rewrite cannot be committed";
+}
+
+TEST(FileRewriteTest, DosPathIsMappedOntoTheDrive) {
+  DosRulesScope dos;
+  ASSERT_EQ(rewrite("c:\\treedata.zib", "c:/\n"), 0);
+  EXPECT_EQ(readFile(dos.host('c', "treedata.zib")), "c:/\n");
+}
+
+// What openInSharedDir does with the name it is given.
+struct SharedCase {
+  const char* label;
+  std::function<void(const TempDir&)> plant;
+  int opens;
+};
+
+TEST(FileRewriteTest, SharedDirectoryFiles) {
+  const SharedCase rows[] = {
+      {"missing file is made", [](const TempDir&) {}, 1},
+      {"own regular file is emptied", [](const TempDir& t) { writeFile(t.at("treedata.zib"), "old"); }, 1},
+      {"planted link to a file", [](const TempDir& t) { makeLink(t.at("victim"), t.at("treedata.zib")); }, 0},
+      {"planted dangling link", [](const TempDir& t) { makeLink(t.at("made"), t.at("treedata.zib")); }, 0},
+      {"planted fifo", [](const TempDir& t) { ASSERT_EQ(mkfifo(t.at("treedata.zib").c_str(), 0666), 0); }, 0},
+      {"planted hard link",
+       [](const TempDir& t) { ASSERT_EQ(link(t.at("victim").c_str(), t.at("treedata.zib").c_str()), 0); }, 0},
+      {"directory", [](const TempDir& t) { makeDir(t.at("treedata.zib")); }, 0},
+  };
+  for (const SharedCase& row : rows) {
+    SCOPED_TRACE(row.label);
+    TempDir t;
+    writeFile(t.at("victim"), "precious");
+    row.plant(t);
+    FILE* out = zib::openInSharedDir(t.at("treedata.zib").c_str());
+    EXPECT_EQ(out != nullptr, row.opens == 1);
+    if (out) {
+      std::fputs("new", out);
+      EXPECT_EQ(std::fclose(out), 0);
+      EXPECT_EQ(readFile(t.at("treedata.zib")), "new");
+    }
+    EXPECT_EQ(readFile(t.at("victim")), "precious");
+    EXPECT_EQ(access(t.at("made").c_str(), F_OK), -1);
+  }
+}
+
+TEST(FileRewriteTest, SharedDirectoryRefusesAnotherUsersFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  TempDir t;
+  writeFile(t.at("treedata.zib"), "theirs");
+  ASSERT_EQ(chown(t.at("treedata.zib").c_str(), 65534, 65534), 0);
+  EXPECT_EQ(zib::openInSharedDir(t.at("treedata.zib").c_str()), nullptr);
+  EXPECT_EQ(errno, EPERM);
+  EXPECT_EQ(readFile(t.at("treedata.zib")), "theirs");
+}
+
+TEST(FileRewriteTest, NewSharedFileFollowsTheUmask) {
+  TempDir t;
+  mode_t saved = umask(077);
+  FILE* out = zib::openInSharedDir(t.at("treedata.zib").c_str());
+  umask(saved);
+  ASSERT_NE(out, nullptr);
+  std::fclose(out);
+  EXPECT_EQ(modeOf(t.at("treedata.zib")) & 07777, 0600u);
+}
+
+}  // namespace
