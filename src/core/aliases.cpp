@@ -42,20 +42,30 @@ int readWord(FILE* stream, char* word, int* tooLong) {
   return 1;
 }
 
+// Passes over the rest of the current line.
+void skipLine(FILE* stream) {
+  int c = std::fgetc(stream);
+  while (c != EOF && c != '\n') c = std::fgetc(stream);
+}
+
 // Reads the path after the word: the blanks skipped, then its first character and at most 1027
 // more up to the line break, carriage returns dropped. A word with nothing after it on its line
-// gives the empty path.
+// gives the empty path. A path too long for that (reported by zib_getline) is dropped with the rest
+// of its line: a shortened path would name another directory.
 void readPath(FILE* stream, char* path) {
   int c = std::fgetc(stream);
   while (c == ' ') c = std::fgetc(stream);
   path[0] = '\0';
   if (c == EOF || c == '\n') return;
-  if (c == '\r') {
-    zib_getline(path, kPathBufferSize, stream);
-    return;
+  char* rest = path;
+  if (c != '\r') {
+    path[0] = static_cast<char>(c);
+    rest = path + 1;
   }
-  path[0] = static_cast<char>(c);
-  zib_getline(path + 1, kPathBufferSize, stream);
+  if (zib_getline(rest, kPathBufferSize, stream) == kPathBufferSize - 1) {
+    skipLine(stream);
+    path[0] = '\0';
+  }
 }
 
 }  // namespace

@@ -31,19 +31,21 @@ struct InputDescriptor {
 struct SlowLine {
   char text[kPathBufferSize];
   int count;
+  int cut;  // the line being built continues a line that was cut
 };
 
-void emitSlow(SlowLine* slow, LineHandler take, void* context) {
+void emitSlow(SlowLine* slow, int cutHere, LineHandler take, void* context) {
   slow->text[slow->count] = '\0';
-  take(slow->text, static_cast<int>(std::strlen(slow->text)), context);
+  take(slow->text, static_cast<int>(std::strlen(slow->text)), slow->cut || cutHere, context);
   slow->count = 0;
+  slow->cut = cutHere;
 }
 
 void feedSlow(SlowLine* slow, const char* bytes, size_t length, LineHandler take, void* context) {
   for (size_t i = 0; i < length; i++) {
     char c = bytes[i];
     if (c == '\n') {
-      emitSlow(slow, take, context);
+      emitSlow(slow, 0, take, context);
       continue;
     }
     if (c == '\r') continue;
@@ -51,7 +53,7 @@ void feedSlow(SlowLine* slow, const char* bytes, size_t length, LineHandler take
     if (slow->count == kMaxLine) {
       std::fprintf(stderr, _("Zib: error: line too long in zib_getline() ( > %d). Fix: increase DD_MAXPATH.\n"),
                    kMaxLine);
-      emitSlow(slow, take, context);
+      emitSlow(slow, 1, take, context);
     }
   }
 }
@@ -84,17 +86,17 @@ void takeLines(Block* block, SlowLine* slow, LineHandler take, void* context) {
     char* feed = static_cast<char*>(std::memchr(line, '\n', rest));
     if (!feed) {
       // A line this long is cut anyway; the part that does not fit need not be waited for.
-      if (rest < static_cast<size_t>(kMaxLine) && slow->count == 0) return;
+      if (rest < static_cast<size_t>(kMaxLine) && slow->count == 0 && !slow->cut) return;
       feedSlow(slow, line, rest, take, context);
       block->begin = block->end;
       return;
     }
     size_t length = static_cast<size_t>(feed - line);
-    if (block->dirty || slow->count != 0 || length >= static_cast<size_t>(kMaxLine)) {
+    if (block->dirty || slow->count != 0 || slow->cut || length >= static_cast<size_t>(kMaxLine)) {
       feedSlow(slow, line, length + 1, take, context);
     } else {
       *feed = '\0';
-      take(line, static_cast<int>(length), context);
+      take(line, static_cast<int>(length), 0, context);
     }
     block->begin += length + 1;
   }
@@ -120,7 +122,7 @@ int forEachLineOfFile(const char* file, LineHandler take, void* context) {
     takeLines(&block, &slow, take, context);
   }
   feedSlow(&slow, block.data + block.begin, block.end - block.begin, take, context);
-  if (slow.count > 0) emitSlow(&slow, take, context);
+  if (slow.count > 0) emitSlow(&slow, 0, take, context);
   return 0;
 }
 

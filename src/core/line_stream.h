@@ -4,9 +4,10 @@
 
 namespace zib {
 
-// Receives one line: `line` is writable and NUL-terminated, `length` is strlen(line). The text is
+// Receives one line: `line` is writable and NUL-terminated, `length` is strlen(line); `piece` is 1
+// when the line is part of a line of the file that was too long and had to be cut. The text is
 // owned by the reader and overwritten after the call returns.
-using LineHandler = void (*)(char* line, int length, void* context);
+using LineHandler = void (*)(char* line, int length, int piece, void* context);
 
 // Calls `take` for every line of `file` in file order, as repeated zib_getline calls with a
 // 1028-byte buffer would give them: at most 1027 characters (a longer line is reported "line too

@@ -1,0 +1,289 @@
+// Matching tree-data files: perfect and wild matches, ban, duplicate and filter tests, relative
+// files, cut and odd lines, big files read in blocks, and the -j choice.
+#include "core/matching.h"
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "paths/path_rules.h"
+#include "temp_tree.h"
+
+namespace zib {
+namespace {
+
+struct Lists {
+  std::vector<std::string> perfect;
+  std::vector<std::string> wild;
+};
+
+struct Options {
+  int ignoreCase = 1;
+  int wildOnly = 0;
+  std::vector<std::string> banned;
+  std::vector<std::string> filters;
+};
+
+// Matches `pattern` against tree files holding `files` (in order) and returns both lists.
+Lists matchFiles(const TempTree& tree, const std::vector<std::string>& files, const std::string& pattern,
+                 const Options& options) {
+  nameset* perfect = namesetNew();
+  nameset* wild = namesetNew();
+  nameset* banned = options.banned.empty() ? nullptr : namesetOf(options.banned);
+  nameset* filters = namesetOf(options.filters);
+  for (size_t i = 0; i < files.size(); i++) {
+    std::string name = tree.path("tree" + std::to_string(i) + ".zib");
+    TempTree::writeFile(name, files[i]);
+    matchTreeFile(pattern.c_str(), name.c_str(), options.ignoreCase, perfect, wild, banned, filters, 0,
+                  options.wildOnly);
+  }
+  Lists lists{contentsOf(perfect), contentsOf(wild)};
+  freeNameset(perfect, 1);
+  freeNameset(wild, 1);
+  freeNameset(banned, 1);
+  freeNameset(filters, 1);
+  return lists;
+}
+
+TEST(MatchTreeFile, Table) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> files;
+    std::string pattern;
+    Options options;
+    Lists expected;
+  };
+  const Row rows[] = {
+      // Perfect and wild.
+      {"perfect first", {"/a/src\n/a/src2\n/a/mysrc\n"}, "src", {}, {{"/a/src"}, {}}},
+      {"wild before perfect", {"/a/src2\n/a/src\n/a/mysrc\n"}, "src", {}, {{"/a/src"}, {"/a/src2"}}},
+      {"no wild after a perfect of an earlier file", {"/a/src\n", "/b/src2\n"}, "src", {}, {{"/a/src"}, {}}},
+      {"case folded", {"/a/SRC\n"}, "src", {}, {{"/a/SRC"}, {}}},
+      {"case kept with +i", {"/a/SRC\n/a/src\n"}, "src", {0, 0, {}, {}}, {{"/a/src"}, {}}},
+      {"wild only", {"/a/SRC\n/a/src2\n"}, "src", {1, 1, {}, {}}, {{}, {"/a/SRC", "/a/src2"}}},
+      {"last component only", {"/usr\n/a/usr\n/a/usr/b\n"}, "/usr", {}, {{"/usr", "/a/usr"}, {}}},
+      {"not anchored", {"/x/afoo/bar\n/x/foo/bar\n/x/bar\n"}, "foo/bar", {}, {{"/x/afoo/bar", "/x/foo/bar"}, {}}},
+      {"the root", {"/\n/a\n/b/c\n"}, "/", {}, {{"/"}, {}}},
+      {"the root after other lines", {"/a\n/\n"}, "/", {}, {{"/"}, {"/a"}}},
+      {"trailing slash dropped", {"/a/b/\n"}, "b", {}, {{"/a/b"}, {}}},
+      // Wildcards give wild matches only.
+      {"star", {"/a/src\n/a/sc\n/a/b\n/s/c\n"}, "s*c", {}, {{}, {"/a/src", "/a/sc"}}},
+      {"leading star", {"/a/src\n/b/rc\n/c/rcx\n"}, "*rc", {}, {{}, {"/a/src", "/b/rc"}}},
+      {"question mark", {"/a/src\n/a/sxc\n/a/sc\n"}, "s?c", {}, {{}, {"/a/src", "/a/sxc"}}},
+      {"set", {"/a/src\n/a/mrc\n/a/xrc\n"}, "[sm]rc", {}, {{}, {"/a/src", "/a/mrc"}}},
+      {"star with a path", {"/w/a/src\n/w/b/src\n"}, "a/s*", {}, {{}, {"/w/a/src"}}},
+      // Escaped wildcards are plain characters.
+      {"escaped star", {"/x/a*c\n/x/abc\n"}, "a\\*c", {}, {{"/x/a*c"}, {}}},
+      {"lone backslash at the end", {"/x/a\\\n/x/a\n"}, "a\\", {}, {{}, {}}},
+      // Bytes beyond ASCII compare as bytes, folded or not.
+      {"UTF-8 name", {"/a/\xc3\xa9t\xc3\xa9\n/a/\xc3\x89t\xc3\xa9\n"}, "\xc3\xa9t\xc3\xa9", {0, 0, {}, {}}, {{"/a/\xc3\xa9t\xc3\xa9"}, {}}},
+      // Ban, duplicate and filter tests.
+      {"banned below", {"/a\n/a/x/src\n/ab/src\n"}, "src", {1, 0, {"/a"}, {}}, {{"/ab/src"}, {}}},
+      {"ban ignores case", {"/A/src\n/b/src\n"}, "src", {1, 0, {"/a"}, {}}, {{"/b/src"}, {}}},
+      {"ban pattern", {"/a/tmp1/src\n/a/src\n"}, "src", {1, 0, {"/a/tmp*"}, {}}, {{"/a/src"}, {}}},
+      {"same line in two files", {"/a/src\n", "/a/src\n/b/src\n"}, "src", {}, {{"/a/src", "/b/src"}, {}}},
+      {"case differs: two directories on Linux", {"/A/Src\n/a/src\n"}, "src", {}, {{"/A/Src", "/a/src"}, {}}},
+      {"wild duplicates", {"/a/src1\n/a/src1\n/a/src2\n"}, "src", {}, {{}, {"/a/src1", "/a/src2"}}},
+      {"filter", {"/x/proj/src\n/x/src\n/PROJ/src\n"}, "src", {1, 0, {}, {"*proj*"}}, {{"/x/proj/src", "/PROJ/src"}, {}}},
+      {"several filters", {"/x/a/src\n/x/b/src\n/x/c/src\n"}, "src", {1, 0, {}, {"*/a/*", "*/c/*"}}, {{"/x/a/src", "/x/c/src"}, {}}},
+      // Odd lines.
+      {"carriage returns and no last line feed", {"/a/src\r\n\r\n/b/src"}, "src", {}, {{"/a/src", "/b/src"}, {}}},
+      {"empty lines", {"\n\n/a/src\n\n"}, "src", {}, {{"/a/src"}, {}}},
+      {"NUL in a line", {std::string("/a/src\0/x\n/b/src\n", 16)}, "src", {}, {{"/a/src", "/b/src"}, {}}},
+      {"the pieces of a cut line", {"/" + std::string(1100, 'x') + "/src\n/" + std::string(1026, 'y') + "\n/a/src\n"}, "src", {}, {{"/a/src"}, {}}},
+      {"a line of 1026 characters", {"/" + std::string(1021, 'y') + "/src\n"}, "src", {}, {{"/" + std::string(1021, 'y') + "/src"}, {}}},
+  };
+  TempTree tree;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ::testing::internal::CaptureStderr();
+    Lists got = matchFiles(tree, row.files, row.pattern, row.options);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(got.perfect, row.expected.perfect);
+    EXPECT_EQ(got.wild, row.expected.wild);
+  }
+}
+
+TEST(MatchTreeFile, CutLinesAreReported) {
+  TempTree tree;
+  ::testing::internal::CaptureStderr();
+  matchFiles(tree, {"/" + std::string(1026, 'x') + "\n/" + std::string(2100, 'x') + "\n/ok\n"}, "ok", {});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Zib: error: line too long in zib_getline() ( > 1027). Fix: increase DD_MAXPATH.\n"
+            "Zib: error: line too long in zib_getline() ( > 1027). Fix: increase DD_MAXPATH.\n"
+            "Zib: error: line too long in zib_getline() ( > 1027). Fix: increase DD_MAXPATH.\n");
+}
+
+TEST(MatchTreeFile, UnreadableFileIsReported) {
+  TempTree tree;
+  nameset* perfect = namesetNew();
+  nameset* wild = namesetNew();
+  nameset* filters = namesetNew();
+  std::string missing = tree.path("missing.zib");
+  ::testing::internal::CaptureStderr();
+  matchTreeFile("src", missing.c_str(), 1, perfect, wild, nullptr, filters, 0, 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Zib: error: Permission denied to open file " + missing + "\n");
+  EXPECT_EQ(perfect->size + wild->size, 0);
+  freeNameset(perfect, 1);
+  freeNameset(wild, 1);
+  freeNameset(filters, 1);
+}
+
+TEST(MatchTreeFile, RelativeFile) {
+  struct Row {
+    std::string pattern;
+    Lists expected;
+  };
+  const Row rows[] = {
+      {"foo/bar", {{"/p/foo/bar"}, {}}},
+      // The prefix is no part of the tested text.
+      {"p/foo/bar", {{}, {}}},
+      {"ba", {{}, {"/p/foo/bar"}}},
+  };
+  TempTree tree;
+  tree.dirs("p");
+  std::string file = tree.path("p/rtdata.zib");
+  tree.file("p/rtdata.zib", "\nfoo\nfoo/bar\n");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.pattern);
+    nameset* perfect = namesetNew();
+    nameset* wild = namesetNew();
+    nameset* filters = namesetNew();
+    matchTreeFile(row.pattern.c_str(), file.c_str(), 1, perfect, wild, nullptr, filters, 1, 0);
+    std::vector<std::string> expectedPerfect, expectedWild;
+    for (const std::string& p : row.expected.perfect) expectedPerfect.push_back(tree.root() + p);
+    for (const std::string& w : row.expected.wild) expectedWild.push_back(tree.root() + w);
+    EXPECT_EQ(contentsOf(perfect), expectedPerfect);
+    EXPECT_EQ(contentsOf(wild), expectedWild);
+    freeNameset(perfect, 1);
+    freeNameset(wild, 1);
+    freeNameset(filters, 1);
+  }
+}
+
+// A file of several blocks, with lines across the block ends, carriage returns in one part and a
+// cut line in another, gives every line in order.
+TEST(MatchTreeFile, BigFileInBlocks) {
+  TempTree tree;
+  std::string content;
+  std::vector<std::string> expected;
+  for (int i = 0; content.size() < 3500000; i++) {
+    std::string line = "/p" + std::to_string(i) + "/" + std::string(i % 97, 'q') + "/m" + std::to_string(i);
+    expected.push_back(line);
+    content += line + (i > 12000 && i < 13000 ? "\r\n" : "\n");
+    if (i == 20000) content += "/" + std::string(5000, 'm') + "\n";
+  }
+  ::testing::internal::CaptureStderr();
+  Lists got = matchFiles(tree, {content}, "m*", {});
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(got.perfect.empty());
+  ASSERT_EQ(got.wild.size(), expected.size());
+  EXPECT_EQ(got.wild, expected);
+}
+
+TEST(MatchTreeFile, DosRules) {
+  struct Row {
+    std::string lines;
+    std::string pattern;
+    Lists expected;
+  };
+  const Row rows[] = {
+      {"c:/x/foo\nd:/x/foo\n", "c:/foo", {{"c:/x/foo"}, {}}},
+      {"/A/Src\n/a/src\n", "src", {{"/A/Src"}, {}}},
+      {"c:/\nc:/a\n", "c:/", {{"c:/"}, {}}},
+  };
+  TempTree tree;
+  tree.dirs("a");
+  tree.dirs("b");
+  tree.dirs("c");
+  tree.dirs("d");
+  const std::string roots[4] = {tree.path("a"), tree.path("b"), tree.path("c"), tree.path("d")};
+  const char* const driveRoots[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
+  ASSERT_EQ(useDosRulesForTests(driveRoots), 0);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.pattern);
+    nameset* perfect = namesetNew();
+    nameset* wild = namesetNew();
+    nameset* filters = namesetNew();
+    tree.file("c/tree.zib", row.lines);
+    matchTreeFile(row.pattern.c_str(), tree.path("c/tree.zib").c_str(), 1, perfect, wild, nullptr, filters, 0, 0);
+    EXPECT_EQ(contentsOf(perfect), row.expected.perfect);
+    EXPECT_EQ(contentsOf(wild), row.expected.wild);
+    freeNameset(perfect, 1);
+    freeNameset(wild, 1);
+    freeNameset(filters, 1);
+  }
+  useLinuxRulesForTests();
+}
+
+TEST(IsInNamesetNoCase, Table) {
+  nameset* set = namesetOf({"/a/src", "/b"});
+  EXPECT_EQ(isInNamesetNoCase("/a/src", set), 1);
+  EXPECT_EQ(isInNamesetNoCase("/A/src", set), 0);
+  EXPECT_EQ(isInNamesetNoCase("/a/sr", set), 0);
+  EXPECT_EQ(isInNamesetNoCase(nullptr, set), 0);
+  EXPECT_EQ(isInNamesetNoCase("/b", nullptr), 0);
+  freeNameset(set, 1);
+}
+
+TEST(FailsFilter, Table) {
+  struct Row {
+    std::vector<std::string> filters;
+    std::string path;
+    int fails;
+  };
+  const Row rows[] = {
+      {{}, "/any", 0},
+      {{"*proj*"}, "/x/PROJ/y", 0},
+      {{"*proj*"}, "/x/y", 1},
+      {{"*a*", "*b*"}, "/b", 0},
+      {{"*a*", "*b*"}, "/c", 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    nameset* filters = namesetOf(row.filters);
+    EXPECT_EQ(failsFilter(row.path.c_str(), filters), row.fails);
+    freeNameset(filters, 1);
+  }
+}
+
+TEST(NextMatchAfterCwd, CyclesThroughTheSortedMatches) {
+  TempTree tree;
+  for (const char* d : {"a", "b", "c", "d"}) tree.dirs(d);
+  struct Row {
+    std::string cwd;
+    int position;
+  };
+  const Row rows[] = {{"a", 2}, {"b", 3}, {"c", 1}, {"d", 1}};
+  int keepDrive = 1;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.cwd);
+    nameset* list = namesetOf({tree.path("c"), tree.path("a"), tree.path("b")});
+    tree.enter(row.cwd);
+    EXPECT_EQ(nextMatchAfterCwd(list, &keepDrive), row.position);
+    EXPECT_EQ(contentsOf(list), (std::vector<std::string>{tree.path("a"), tree.path("b"), tree.path("c")}));
+    freeNameset(list, 1);
+  }
+  EXPECT_EQ(nextMatchAfterCwd(nullptr, &keepDrive), 0);
+  nameset* empty = namesetNew();
+  EXPECT_EQ(nextMatchAfterCwd(empty, &keepDrive), 1);
+  freeNameset(empty, 1);
+}
+
+// A current directory that is gone cannot be read: it is no entry, not the root.
+TEST(NextMatchAfterCwd, UnreadableCurrentDirectory) {
+  TempTree tree;
+  tree.dirs("gone");
+  int keepDrive = 1;
+  nameset* list = namesetOf({"/", tree.path("x")});
+  tree.enter("gone");
+  ASSERT_EQ(rmdir(tree.path("gone").c_str()), 0);
+  EXPECT_EQ(nextMatchAfterCwd(list, &keepDrive), 1);
+  freeNameset(list, 1);
+}
+
+}  // namespace
+}  // namespace zib
