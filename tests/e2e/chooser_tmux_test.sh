@@ -177,6 +177,21 @@ send 7
 wait_result
 check "numbers 7 on the first page: where" "$H/p07/src" "$WHERE"
 
+# The numeric keypad in application mode: keypad digits type numbers, keypad Enter aborts.
+start_pane 80 25 env -- -N src
+wait_screen "Page 2/2"
+send KP1
+wait_screen "Please choose one (<Enter> to abort): 1"
+send KP2
+wait_result
+check "keypad 12: where" "$H/p20/src" "$WHERE"
+start_pane 80 25 env -- src
+wait_screen "Page 2/2"
+send KPEnter
+wait_result
+check "keypad Enter: status" 0 "$STATUS"
+check "keypad Enter: where" "$H" "$WHERE"
+
 # A resize redraws at the new size: 12 rows of list, the page that holds the last entry shown.
 start_pane 80 25 env -- src
 wait_screen "Page 2/2"
