@@ -3,11 +3,13 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "chooser/list_chooser_screen.h"
+#include "chooser/stack_ring.h"
 #include "chooser/terminal.h"
 #include "chooser_test_support.h"
 
@@ -423,6 +425,26 @@ TEST_F(ListChooserModelTest, WildHeadingAndNarrowStatus) {
   EXPECT_EQ(view.statusColumn, 0);
   EXPECT_EQ(view.status, " w=up x=down ?=help  Page 1/1 ");
   EXPECT_EQ(view.listRows[5], "a /dir01");
+}
+
+TEST(StackRingSlot, IsANonNegativeModulo) {
+  struct Case {
+    int start;
+    int i;
+    int size;
+    int expected;
+  };
+  const Case cases[] = {
+      {4, 0, 10, 4}, {4, 5, 10, 9}, {4, 6, 10, 0}, {10, 2, 10, 2},
+      // A start below 0 (a stack file with a negative slot) still gives a slot of the ring.
+      {-1, 0, 3, 2}, {-7, 1, 3, 0},
+      // No overflow at the top of int; no division by zero for an empty ring.
+      {INT_MAX, 1, 10, 8}, {3, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.i));
+    EXPECT_EQ(stackRingSlot(c.start, c.i, c.size), c.expected);
+  }
 }
 
 TEST(ListKeyOf, MapsTerminalKeysOntoActions) {
