@@ -33,12 +33,13 @@ int splitPattern(const char* pattern, char* dir, std::size_t dirSize, char* name
     dirLength = 2;  // "x:" names that drive's current directory
     rest = pattern + 2;
   }
-  int fits = std::snprintf(dir, dirSize, "%.*s", static_cast<int>(dirLength), pattern) < static_cast<int>(dirSize) &&
-             std::snprintf(name, nameSize, "%s", rest) < static_cast<int>(nameSize);
-  if (!fits) {
+  if (dirLength >= dirSize || std::strlen(rest) >= nameSize) {
     errno = ENAMETOOLONG;
     return -1;
   }
+  std::memcpy(dir, pattern, dirLength);
+  dir[dirLength] = '\0';
+  std::strcpy(name, rest);
   if (dirLength == 0) std::strcpy(dir, ".");
   if (!*name) {
     errno = ENOENT;

@@ -38,7 +38,8 @@ struct dirEntryInfo {
 // directory part is taken as typed, links followed) with the DOS attribute mask `attrib`: entries that
 // are directories or hidden are reported only when the mask holds their bit. Under the DOS rules names
 // match ignoring case. "." and ".." are never reported. 0 with `rec` holding the first entry (lstat'ed;
-// entries that cannot be lstat'ed are skipped); otherwise a non-zero errno value (ENOENT when nothing matches) and the search is over.
+// entries that cannot be lstat'ed are skipped); otherwise a non-zero errno value (ENOENT when nothing
+// matches) and the search is over.
 int findFirstEntry(const char* pattern, dirEntryInfo* rec, int attrib);
 // The next entry of the search, as findFirstEntry; non-zero at the end, and the search is then over.
 int findNextEntry(dirEntryInfo* rec);

@@ -115,6 +115,31 @@ FILE* openTempStream(Rewrite* r) {
   return fopencookie(r, "w", io);
 }
 
+void closeKeepingErrno(int fd) {
+  int saved = errno;
+  close(fd);
+  errno = saved;
+}
+
+// Opens the existing `path` for writing and empties it, but only when it is a regular file of this user
+// with a single name; a descriptor, or -1 with errno (EPERM for any other file).
+int openOwnFile(const char* path) {
+  // O_NONBLOCK: a planted FIFO must not hang the open.
+  int fd = open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink != 1) {
+    close(fd);
+    errno = EPERM;
+    return -1;
+  }
+  if (ftruncate(fd, 0) != 0) {
+    closeKeepingErrno(fd);
+    return -1;
+  }
+  return fd;
+}
+
 void removeTemp(Rewrite* r) {
   int saved = errno;
   unlink(r->temp);
@@ -134,10 +159,8 @@ FILE* beginRewrite(const char* path, Rewrite* r) {
   if (r->fd < 0) return nullptr;
   if (takeOverPermissions(r->fd, r->target) == 0) r->stream = openTempStream(r);
   if (!r->stream) {
-    int saved = errno;
-    close(r->fd);
+    closeKeepingErrno(r->fd);
     r->fd = -1;
-    errno = saved;
     removeTemp(r);
   }
   return r->stream;
@@ -175,29 +198,10 @@ FILE* openInSharedDir(const char* path) {
   const char* host = hostPathFor(path, buf);
   if (!host) return nullptr;
   int fd = open(host, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0 && errno == EEXIST) {
-    // O_NONBLOCK: a planted FIFO must not hang the open.
-    fd = open(host, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat st;
-    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink != 1)) {
-      close(fd);
-      errno = EPERM;
-      return nullptr;
-    }
-    if (fd >= 0 && ftruncate(fd, 0) != 0) {
-      int saved = errno;
-      close(fd);
-      errno = saved;
-      return nullptr;
-    }
-  }
+  if (fd < 0 && errno == EEXIST) fd = openOwnFile(host);
   if (fd < 0) return nullptr;
   FILE* stream = fdopen(fd, "w");
-  if (!stream) {
-    int saved = errno;
-    close(fd);
-    errno = saved;
-  }
+  if (!stream) closeKeepingErrno(fd);
   return stream;
 }
 

@@ -36,8 +36,8 @@ int isPathAtOrBelow(const char* path, const char* dir);
 // "x:/"; each drive starts with its root as current directory, C: is current and the process's real
 // current directory moves to C:'s root. While it is on, getDrive, setDrive, zib_getcwd, zib_chdir and
 // the other wrappers of paths/fs.h and paths/dir_walk.h read and change this table and map the DOS
-// paths they are given onto the host directories (whose names keep the host's case). Returns 0, or -1 when C:'s root cannot be entered
-// (the Linux rules then stay in force).
+// paths they are given onto the host directories (whose names keep the host's case). Returns 0, or -1
+// when a root cannot be resolved or C:'s root cannot be entered (the Linux rules then stay in force).
 int useDosRulesForTests(const char* const driveRoots[4]);
 // Test-only: back to the Linux rules; the real current directory stays where it is.
 void useLinuxRulesForTests();
