@@ -1,6 +1,7 @@
 // Building the directory tree from stored paths, and its layout.
 #include "browser/tree_build.h"
 
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -57,14 +58,42 @@ dirnode* addChild(const char* name, dirnode* node, ChildIndex* index) {
   return child;
 }
 
-void addPath(text path, dirnode* root, ChildIndex* index) {
+// The components of the path added last and the nodes they led to. Lookups are deterministic and
+// children are only appended, so a path that begins with the same components reaches the same nodes;
+// only below a folded node does every component make a new child, and there the reuse stops.
+struct Step {
+  const char* component;
+  dirnode* node;
+};
+using PreviousPath = std::vector<Step>;
+
+void addPath(text path, dirnode* root, ChildIndex* index, PreviousPath* previous) {
   if (!path || !root) return;
   dirnode* hand = root;
   char* cursor = path;
+  size_t depth = 0;
+  int reusing = previous != nullptr;
   while (char* component = nextPathComponent(&cursor)) {
-    dirnode* child = findChild(component, hand, index);
-    hand = child ? child : addChild(component, hand, index);
+    dirnode* child = nullptr;
+    if (reusing && depth < previous->size() && hand->fold != 1 &&
+        std::strcmp((*previous)[depth].component, component) == 0) {
+      child = (*previous)[depth].node;
+    } else {
+      reusing = 0;
+      child = findChild(component, hand, index);
+      if (!child) child = addChild(component, hand, index);
+    }
+    if (previous) {
+      if (depth < previous->size()) {
+        (*previous)[depth] = {component, child};
+      } else {
+        previous->push_back({component, child});
+      }
+    }
+    hand = child;
+    depth++;
   }
+  if (previous) previous->resize(depth);
 }
 
 // Moves the null entries of `list` behind the others, keeping their order; returns the number of
@@ -89,14 +118,15 @@ dirnode* newTreeRoot() {
   return root;
 }
 
-void addPathToTree(text path, dirnode* root) { addPath(path, root, nullptr); }
+void addPathToTree(text path, dirnode* root) { addPath(path, root, nullptr, nullptr); }
 
 void buildTreeFromNameset(nameset* list, dirnode* root) {
   if (!list || !root) return;
   int count = moveGapsToEnd(list);
   sortNamesetRange(list, 0, count - 1);
   ChildIndex index;
-  for (int i = 0; i < count; i++) addPath(list->array[i], root, &index);
+  PreviousPath previous;
+  for (int i = 0; i < count; i++) addPath(list->array[i], root, &index, &previous);
 }
 
 void buildTreeFromFile(const char* file, dirnode* root) {
@@ -134,7 +164,13 @@ void layoutTree(dirnode* node) {
   }
 }
 
-int nodeNameColumns(const dirnode* node) { return node ? textColumns(node->name) : 0; }
+int nodeNameColumns(const dirnode* node) {
+  if (!node || !node->name) return 0;
+  // Printable ASCII takes one column a byte; only other names need the locale's measure.
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(node->name);
+  while (*p >= 0x20 && *p < 0x7f) p++;
+  return *p == '\0' ? static_cast<int>(p - reinterpret_cast<const unsigned char*>(node->name)) : textColumns(node->name);
+}
 
 char* nextPathComponent(char** cursor) {
   char* p = *cursor;

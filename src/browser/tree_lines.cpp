@@ -79,10 +79,10 @@ int pieceLength(const Piece& piece, int nameBytes, int width) {
   return piece.withName ? nameBytes + 2 + connector : width + connector;
 }
 
-void prependPiece(LineBuilder& line, const Piece& piece, const dirnode* node, int marked) {
+void prependPiece(LineBuilder& line, const Piece& piece, const dirnode* node, int width, int marked) {
   line.prependText(piece.connector, static_cast<int>(std::strlen(piece.connector)));
   if (!piece.withName) {
-    line.prependRepeated(' ', nodeNameColumns(node));
+    line.prependRepeated(' ', width);
     return;
   }
   const char* name = node->name ? node->name : "";
@@ -109,13 +109,14 @@ const char* getTreeLine(const dirnode* node, int childY, const int* lineY, const
     if (kind == PieceKind::Start) line.begin = kTreeLineSize - 1;
     int nameBytes = node->name ? static_cast<int>(std::strlen(node->name)) : 0;
     Piece piece = choosePiece(kind, *lineY == childY, childFold);
+    int width = piece.withName ? 0 : nodeNameColumns(node);
     // The first test is the documented limit; the second keeps the buffer safe whatever the
     // widths, with room for the root's leading blank and the terminator.
     if (line.length() + nameBytes + 8 > kTreeLineSize ||
-        line.length() + pieceLength(piece, nameBytes, nodeNameColumns(node)) + 2 > kTreeLineSize) {
+        line.length() + pieceLength(piece, nameBytes, width) + 2 > kTreeLineSize) {
       return lineTooLong();
     }
-    prependPiece(line, piece, node, node == current);
+    prependPiece(line, piece, node, width, node == current);
     if (!node->parent) break;
     childY = node->y;
     childFold = node->fold;
