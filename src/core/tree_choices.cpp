@@ -17,6 +17,10 @@ namespace zib {
 
 namespace {
 
+// The trees of the run: each is built at most once and kept to the end of the process.
+dirnode* allFilesTree = nullptr;
+dirnode* matchesTree = nullptr;
+
 // The directory of a relative tree-data file as the matcher forms it: the name up to and including its last
 // '/', empty when it has none.
 int prefixLength(const char* file) {
@@ -65,7 +69,7 @@ nameset* loadAllTreeFiles(const RunState& state) {
 
 Next chooseFromAllTreeFiles(RunState& state) {
   nameset* list = loadAllTreeFiles(state);
-  dirnode* tree = newTreeRoot();
+  dirnode* tree = allFilesTree = newTreeRoot();
   buildTreeFromNameset(list, tree);
   layoutTree(tree);
   freeNameset(list, 1);
@@ -84,7 +88,7 @@ Next chooseFromAllTreeFiles(RunState& state) {
 }
 
 int chooseMatchInTree(RunState& state, nameset* list) {
-  dirnode* tree = newTreeRoot();
+  dirnode* tree = matchesTree = newTreeRoot();
   buildTreeFromNameset(list, tree);
   layoutTree(tree);
   text chosen = browseTree(tree, &state.keepDrive, state.ignoreCase, state.graphics);
