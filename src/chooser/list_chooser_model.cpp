@@ -15,7 +15,6 @@ constexpr int kLetterLabels = 22;   // a to v
 constexpr int kNumberLabels = 99;   // 1 to 99
 constexpr int kMinimumWidth = 32;
 constexpr int kFormatBuffer = 256;  // status text and prompt
-constexpr int kInputPadColumns = 80;
 
 int entryCount(const ListChooserModel& model) { return static_cast<int>(model.entries.size()); }
 
@@ -197,7 +196,7 @@ ListChooserView listChooserView(const ListChooserModel& model) {
   ListChooserView view;
   view.listRows = listRows(model);
   const int n = entryCount(model);
-  const int padColumns = std::max(model.columns, kInputPadColumns);
+  const int padColumns = std::max(model.columns, kInputPadMinColumns);
   const std::string status = formatted(_(" w=up x=down ?=help  Page %d/%d "),
                                        model.last / model.perPage + 1, (n - 1) / model.perPage + 1);
   view.statusColumn = std::max(0, model.columns - textColumns(status.c_str()));

@@ -10,6 +10,9 @@
 
 namespace zib {
 
+// The input pad below the list is at least this wide, also on a narrower screen.
+constexpr int kInputPadMinColumns = 80;
+
 // What a key does in the chooser.
 enum class ListAction {
   PageUp,         // 'w', Up, Page Up

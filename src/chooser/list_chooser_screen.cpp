@@ -11,8 +11,6 @@
 namespace zib {
 namespace {
 
-constexpr int kInputPadColumns = 80;
-
 struct Binding {
   int code;
   ListAction action;
@@ -50,7 +48,7 @@ struct ChooserPads {
   }
 };
 
-int inputPadColumns() { return std::max(COLS, kInputPadColumns); }
+int inputPadColumns() { return std::max(COLS, kInputPadMinColumns); }
 
 // Makes both pads; null, or the message of the pad that could not be made.
 const char* makePads(ChooserPads* pads, int lines) {
