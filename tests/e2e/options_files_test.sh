@@ -119,6 +119,16 @@ Zib: Perhaps you need to rescan the disk or path is banned.
 run -od +n "$H/projects/rtdata.zib" 'r*'
 check_run "+n names the file itself" 0 "$H/music/rock
 " ""
+# In the tree of all files (-gd without a name) the relative lines stand below their directory; a home
+# without an extra file keeps the tree to them.
+mkdir "$T/fresh"
+ZIBHOME=$T/fresh run -gd -n "$H/projects"
+check "-gd -n: one branch" 1 "$(printf '%s' "$OUT" | wc -l)"
+check "-gd -n: the relative lines below their directory" 1 "$(grep -c ' home --- projects --- src --- lib *$' <<<"$OUT")"
+check "-gd -n: where" "$H" "$WHERE"
+run -od +n "$H/projects/rtdata.zib" 'r*'
+check_run "+n names the file itself" 0 "$H/music/rock
+" ""
 
 # -f uses only the named file (and the extra file); +f adds one to the default file.
 mkdir -p "$T/elsewhere/rock"
