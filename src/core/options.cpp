@@ -83,7 +83,7 @@ int setsFlagOnly(RunState& state, char letter, char third) {
     case 'c': case 'C': state.directCd = 1; return 1;
     case 'd': case 'f': case 'l': case 'n': case 'u': case 'x': case 'z': return 1;
     case 'g': state.graphics |= 1 | (third == 'd' ? 2 : 0) | (third == 'a' ? 4 : 0); return 1;
-    case 'G': if (third == 'N') state.goScript = 0; return 1;
+    case 'G': state.goScript = third == 'N' ? 0 : state.goScript; return 1;
     case 'i': state.ignoreCase = 1; return 1;
     case 'j': state.justGo = 1; return 1;
     case 'k': state.keepPaths = 1; return 1;
