@@ -165,11 +165,23 @@ void layoutTree(dirnode* node) {
 }
 
 int nodeNameColumns(const dirnode* node) {
+  int bytes = 0;
+  return measureNodeName(node, &bytes);
+}
+
+int measureNodeName(const dirnode* node, int* bytes) {
+  *bytes = 0;
   if (!node || !node->name) return 0;
   // Printable ASCII takes one column a byte; only other names need the locale's measure.
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(node->name);
+  const unsigned char* start = reinterpret_cast<const unsigned char*>(node->name);
+  const unsigned char* p = start;
   while (*p >= 0x20 && *p < 0x7f) p++;
-  return *p == '\0' ? static_cast<int>(p - reinterpret_cast<const unsigned char*>(node->name)) : textColumns(node->name);
+  if (*p == '\0') {
+    *bytes = static_cast<int>(p - start);
+    return *bytes;
+  }
+  *bytes = static_cast<int>(std::strlen(node->name));
+  return textColumns(node->name);
 }
 
 char* nextPathComponent(char** cursor) {

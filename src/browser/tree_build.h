@@ -35,6 +35,8 @@ void layoutTree(dirnode* node);
 
 // The display columns of node's name (textColumns); 0 for a null node or name.
 int nodeNameColumns(const dirnode* node);
+// The same, also storing the name's length in bytes in *bytes (0 for a null node or name).
+int measureNodeName(const dirnode* node, int* bytes);
 
 // The next component of the path at *cursor with the semantics of strtok(path, "/"): separators
 // before it are skipped and the one after it is overwritten by a terminator; *cursor moves past

@@ -32,6 +32,7 @@ struct LineBuilder {
   }
 
   void prependText(const char* s, int count) {
+    if (count <= 0) return;
     begin -= count;
     std::memcpy(treeLineBuffer + begin, s, static_cast<size_t>(count));
   }
@@ -79,15 +80,15 @@ int pieceLength(const Piece& piece, int nameBytes, int width) {
   return piece.withName ? nameBytes + 2 + connector : width + connector;
 }
 
-void prependPiece(LineBuilder& line, const Piece& piece, const dirnode* node, int width, int marked) {
+// Puts the piece of `node` (a name of `nameBytes` bytes and `width` columns) in front of the line.
+void prependPiece(LineBuilder& line, const Piece& piece, const dirnode* node, int nameBytes, int width, int marked) {
   line.prependText(piece.connector, static_cast<int>(std::strlen(piece.connector)));
   if (!piece.withName) {
     line.prependRepeated(' ', width);
     return;
   }
-  const char* name = node->name ? node->name : "";
   line.prependRepeated(marked ? kCurrentNodeEnd : ' ', 1);
-  line.prependText(name, static_cast<int>(std::strlen(name)));
+  line.prependText(node->name, nameBytes);
   line.prependRepeated(marked ? kCurrentNodeStart : ' ', 1);
 }
 
@@ -107,16 +108,16 @@ const char* getTreeLine(const dirnode* node, int childY, const int* lineY, const
   for (;;) {
     PieceKind kind = pieceKind(node, childY);
     if (kind == PieceKind::Start) line.begin = kTreeLineSize - 1;
-    int nameBytes = node->name ? static_cast<int>(std::strlen(node->name)) : 0;
+    int nameBytes = 0;
+    int width = measureNodeName(node, &nameBytes);
     Piece piece = choosePiece(kind, *lineY == childY, childFold);
-    int width = piece.withName ? 0 : nodeNameColumns(node);
     // The first test is the documented limit; the second keeps the buffer safe whatever the
     // widths, with room for the root's leading blank and the terminator.
     if (line.length() + nameBytes + 8 > kTreeLineSize ||
         line.length() + pieceLength(piece, nameBytes, width) + 2 > kTreeLineSize) {
       return lineTooLong();
     }
-    prependPiece(line, piece, node, width, node == current);
+    prependPiece(line, piece, node, nameBytes, width, node == current);
     if (!node->parent) break;
     childY = node->y;
     childFold = node->fold;
