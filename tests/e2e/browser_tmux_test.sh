@@ -1,0 +1,250 @@
+#!/usr/bin/env bash
+# The tree browser on a real terminal: zib -g in tmux on a fixture database below the home directory.
+# Moves with letters, arrows and the keypad, folds, zooms, searches with a wildcard and repeats, selects;
+# checks the exact rows, the status area, the go script and the directory the calling bash lands in; Esc
+# and Ctrl-C abort with the idle go script; -ga, -K colours, the help pages and a resize.
+source "$(dirname "$0")/lib.sh"
+idle=$'\n'
+
+if ! command -v tmux >/dev/null; then
+  echo "FAIL: tmux is needed for this test"
+  exit 1
+fi
+SOCK=zib-browser-$$
+tmx() { tmux -L "$SOCK" "$@"; }
+trap 'tmx kill-server 2>/dev/null; cd /; rm -rf "$T"' EXIT
+
+for d in doc src-old src/app/cli src/app/gui src/lib tmp/a/b; do
+  mkdir -p "$H/$d"
+  echo "$H/$d"
+done >"$H/treedata.zib"
+
+printf '%s\n' "PS1='\$ '" "source '$ZIB_SOURCE_DIR/shell/zib.bash'" "cd '$H'" >"$T/rc"
+
+# The screen as tmux shows it, rows FIRST to LAST (1-based), trailing blanks dropped.
+rows() {
+  tmx capture-pane -p -t t | sed -n "$1,$2p"
+}
+
+# expect_rows NAME FIRST LAST EXPECTED: waits (about 5 s at most) until the rows read EXPECTED, then
+# checks them, so that a screen still being drawn is not taken for a wrong one.
+expect_rows() {
+  local i actual
+  for ((i = 0; i < 100; i++)); do
+    actual=$(rows "$2" "$3")
+    [ "$actual" = "$4" ] && break
+    sleep 0.05
+  done
+  check "$1" "$4" "$actual"
+}
+
+# Starts a fresh shell of COLUMNS by LINES in the home directory.
+start_shell() {
+  tmx kill-server 2>/dev/null
+  tmx -f /dev/null new-session -d -s t -x "$1" -y "$2" "bash --noprofile --rcfile '$T/rc' -i"
+  expect_rows "shell prompt" 1 1 '$'
+}
+
+# Runs a shell command line in the tmux shell.
+type_line() {
+  tmx send-keys -t t -l "$1"
+  tmx send-keys -t t Enter
+}
+
+# Waits (about 5 s at most) for FILE to exist and hold something.
+wait_file() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [ -s "$1" ] && return 0
+    sleep 0.05
+  done
+}
+
+# Runs the program itself in the tmux shell with its go script in $T/go; its status goes to $T/status.
+browse_direct() {
+  rm -rf "$T/go" "$T/status"
+  mkdir -p "$T/go"
+  type_line "command zib -G '$T/go' $*; echo \$? >'$T/status'"
+}
+
+# check_go NAME EXPECTED: the status 0 and the go script after browse_direct ended.
+check_go() {
+  wait_file "$T/status"
+  check "$1: status" "0" "$(cat "$T/status" 2>/dev/null)"
+  check_file "$1: go script" "$T/go/zib.go" "$2"
+}
+
+hint='/ = search forward,  ? = search backward,  : = help'
+dashes=$(printf '%80s' '' | tr ' ' -)
+
+# --- Moving, folding, zooming and selecting through the bash function -------------------------------
+start_shell 80 24
+type_line 'zib -g'
+# The cursor starts on the current directory, the home.
+expect_rows "start: status area" 22 24 "$dashes
+$H
+$hint"
+check "start: the home is marked" 1 "$(rows 1 1 | grep -c -- '-<home>-+- doc$')"
+tmx send-keys -t t z
+expect_rows "zoomed into the home" 1 7 "<home>-+- doc
+       |- src-old
+       |- src -+- app -+- cli
+       |       |       \`- gui
+       |       \`- lib
+       \`- tmp --- a --- b"
+tmx send-keys -t t j Down j
+expect_rows "j, down arrow, j: on src" 1 4 " home -+- doc
+       |- src-old
+       |-<src>-+- app -+- cli
+       |       |       \`- gui"
+tmx send-keys -t t KP-
+expect_rows "keypad minus folds src" 1 5 " home -+- doc
+       |- src-old
+       |+<src>
+       \`- tmp --- a --- b"
+tmx send-keys -t t KP+ l Right j
+expect_rows "keypad plus unfolds, l and right arrow go in, j down to gui" 3 4 "       |- src -+- app -+- cli
+       |       |       \`-<gui>"
+expect_rows "the status shows the full path" 23 23 "$H/src/app/gui"
+tmx send-keys -t t Enter
+type_line "pwd -P >'$T/where'"
+wait_file "$T/where"
+check "the calling bash lands in the chosen directory" "$H/src/app/gui" "$(cat "$T/where" 2>/dev/null)"
+
+# --- Search with a wildcard, repeat, select with q: the go script -------------------------------------
+type_line "cd '$H'"
+browse_direct -g
+expect_rows "search: start" 23 24 "$H
+$hint"
+tmx send-keys -t t -l '/*l?'
+expect_rows "search forward for *l? lands on cli" 23 24 "$H/src/app/cli
+Search: /*l?"
+tmx send-keys -t t Escape
+expect_rows "Esc ends search mode only" 23 24 "$H/src/app/cli
+$hint"
+tmx send-keys -t t n
+expect_rows "n repeats the search" 23 23 "$H/src/lib"
+tmx send-keys -t t -l '?a'
+expect_rows "search backward for a" 23 24 "$H/src/app
+Search: ?a"
+tmx send-keys -t t C-n
+# Backward from app over the top of the tree: the next name that begins with a is tmp/a.
+expect_rows "Ctrl-N repeats it backward" 23 23 "$H/tmp/a"
+tmx send-keys -t t Escape q
+check_go "q selects" "cd $H/tmp/a
+"
+
+# --- Aborts: the idle go script ------------------------------------------------------------------------
+browse_direct -g
+expect_rows "Esc: browser shown" 24 24 "$hint"
+tmx send-keys -t t j Escape
+check_go "Esc aborts" "$idle"
+browse_direct -g
+expect_rows "Ctrl-C: browser shown" 24 24 "$hint"
+tmx send-keys -t t -l '/d'
+expect_rows "Ctrl-C: search mode" 24 24 "Search: /d"
+tmx send-keys -t t C-c
+expect_rows "Ctrl-C in search mode ends it" 24 24 "$hint"
+tmx send-keys -t t C-c
+check_go "Ctrl-C aborts" "$idle"
+
+# --- Alternative navigation ---------------------------------------------------------------------------
+browse_direct -ga
+expect_rows "-ga: browser shown" 24 24 "$hint"
+tmx send-keys -t t z l j j j j
+expect_rows "-ga: j stops at the last sibling" 6 6 "       \`-<tmp>--- a --- b"
+tmx send-keys -t t l l l Enter
+check_go "-ga: l goes into first children only" "cd $H/tmp/a/b
+"
+
+# --- Colours ------------------------------------------------------------------------------------------
+browse_direct -g -K
+expect_rows "-K: browser shown" 24 24 "$hint"
+colours=$(tmx capture-pane -e -p -t t)
+tree_row=$(sed -n 1p <<<"$colours")
+status_row=$(sed -n 22p <<<"$colours")
+check "-K: the tree area is bold white on blue" 1 "$(grep -c $'^\e\\[1m\e\\[37m\e\\[44m' <<<"$tree_row")"
+check "-K: the status area is white on red" 1 "$(grep -c $'\e\\[37m\e\\[41m-\\{80\\}' <<<"$status_row")"
+check "-K: the current node in reverse video" 1 "$(grep -c $'\e\\[7m<home>' <<<"$tree_row")"
+tmx send-keys -t t Escape
+check_go "-K: Esc aborts" "$idle"
+
+# --- Help pages ---------------------------------------------------------------------------------------
+browse_direct -g
+expect_rows "help: browser shown" 24 24 "$hint"
+tmx send-keys -t t z :
+expect_rows "help page 1" 1 21 "NAVIGATE MODE:
+h or <Left>       go left.
+j or <Down>       go down.
+k or <Up>         go up.
+l or <Right>      go right.
+* or v or <Space> go forward to dir with same name.
+# or p or <BS>    go backward to dir with same name.
+^ or a            go to beginning of line.
+\$ or e            go to end of line.
+1                 go to root dir.
+g or G            go to last dir.
+f                 go page forward.
+b                 go page backward.
+u                 go half page up.
+d                 go half page down.
+<Esc> or q        Abort.
+/                 Search forward.
+?                 Search backward.
+n                 Repeat latest / or ? search.
+<Enter>           Select directory.
+Press any key."
+tmx send-keys -t t Escape
+expect_rows "help page 2, turned by Esc" 1 3 "SEARCH MODE with wildcard and subdir support:
+<Left>            go left.
+<Down>            go down."
+expect_rows "help page 2 ends" 18 19 "
+Press any key."
+tmx send-keys -t t x
+expect_rows "help page 3" 1 12 "ZOOMING:
+z or i or CTRL-i  zoom in.
+Z or o or CTRL-o  zoom out.
+c                 condense: fold current level.
+C                 condense: fold subdir level.
+w                 condense: fold current and sub levels.
+y or CTRL-y       uncondense: unfold current and sub levels.
+r or CTRL-r       uncondense: unfold all directories.
+-                 fold directory.
++ or =            unfold directory.
+l or <Right>      unfold and go right.
+Press any key."
+tmx send-keys -t t x
+expect_rows "after the help the tree is back" 1 2 "<home>-+- doc
+       |- src-old"
+tmx send-keys -t t F1
+expect_rows "F1 shows the help" 1 1 "NAVIGATE MODE:"
+tmx send-keys -t t x x x Escape
+check_go "help: Esc aborts afterwards" "$idle"
+
+# --- A resize redraws at the new size -----------------------------------------------------------------
+browse_direct -g
+expect_rows "resize: browser shown" 24 24 "$hint"
+tmx send-keys -t t z j j j
+expect_rows "resize: on src" 3 3 "       |-<src>-+- app -+- cli"
+tmx resize-window -t t -x 40 -y 10
+expect_rows "resize: the screen at 40 by 10" 1 10 " home -+- doc
+       |- src-old
+       |-<src>-+- app -+- cli
+       |       |       \`- gui
+       |       \`- lib
+       \`- tmp --- a --- b
+
+$(printf '%40s' '' | tr ' ' -)
+$H/src
+/ = search forward,  ? = search backward"
+tmx send-keys -t t Enter
+check_go "resize: Enter selects" "cd $H/src
+"
+
+# --- A terminal that cannot address the cursor: no browser, the idle go script -------------------------
+rm -rf "$T/go" "$T/status"
+mkdir -p "$T/go"
+type_line "TERM=dumb command zib -G '$T/go' -g 2>/dev/null; echo \$? >'$T/status'"
+check_go "TERM=dumb" "$idle"
+
+finish
