@@ -125,6 +125,9 @@ TEST(TreeLines, LineLimit) {
   EXPECT_EQ(line.substr(0, 6), dots("./.---"));
   EXPECT_EQ(line.substr(line.size() - 2), "z ");
   EXPECT_EQ(lineOf(eleven, 0, nullptr), tooLong);
+  // One name longer than the whole buffer.
+  TestTree huge({"/" + std::string(3000, 'h')});
+  EXPECT_EQ(lineOf(huge, 0, nullptr), tooLong);
   // The limit counts only the line being built.
   EXPECT_EQ(lineOf(small, 0, nullptr), dots("./.---.a."));
 }
