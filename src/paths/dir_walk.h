@@ -28,9 +28,10 @@
 //
 // Each open WalkDir holds one file descriptor, so a walk holds as many as its depth; a list holds one
 // more while it is open. Nothing here changes the process's current directory except walkEnter; a walk
-// that keeps its own path text needs no walkEnter at all. Cost per directory: one openat, two fstat
-// (its own identity and that of its ".."), the getdents of its listing; entries cost nothing more when
-// the file system fills in d_type, and one fstatat each where it does not.
+// that keeps its own path text needs no walkEnter at all. Cost per directory: one openat and two fstat
+// to open it (its own identity and that of its ".."), one more openat and fdopendir's fstat to list it,
+// and the getdents of the listing; entries cost nothing more when the file system fills in d_type, and
+// one fstatat each where it does not. That is fewer system calls than find -type d makes.
 #include <dirent.h>
 #include <sys/types.h>
 

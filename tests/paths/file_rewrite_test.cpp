@@ -65,6 +65,21 @@ TEST(FileRewriteTest, ReplacesContentAndKeepsPermissionBits) {
   EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"})) << "no temporary file is left";
 }
 
+TEST(FileRewriteTest, RootKeepsTheOwnerOfAUsersFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to rewrite another user's file";
+  TempDir t;
+  writeFile(t.at("data"), "old\n");
+  ASSERT_EQ(chown(t.at("data").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod(t.at("data").c_str(), 0604), 0);
+  ASSERT_EQ(rewrite(t.at("data"), "new\n"), 0);
+  struct stat st;
+  ASSERT_EQ(stat(t.at("data").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  EXPECT_EQ(readFile(t.at("data")), "new\n");
+}
+
 TEST(FileRewriteTest, NewFileFollowsTheUmask) {
   TempDir t;
   mode_t saved = umask(027);
