@@ -43,11 +43,13 @@ int makePads(int graphics) {
   return 0;
 }
 
-// After the terminal changed its size: new pads of the new size, when it still has room for them.
-void fitPadsToScreen(int graphics) {
-  if (LINES - kStatusRows == treeLines && treePad && getmaxx(treePad) == COLS) return;
-  if (LINES - kStatusRows < 1) return;
+// After the terminal changed its size (also while the help was shown): new pads of the new size,
+// when it still has room for them. Returns 1 when the pads were made anew.
+int fitPadsToScreen(int graphics) {
+  if (LINES - kStatusRows == treeLines && getmaxx(treePad) == COLS) return 0;
+  if (LINES - kStatusRows < 1) return 0;
   makePads(graphics);
+  return 1;
 }
 
 // Reads and carries out keys until the user selects or aborts; 1 for a selection.
@@ -56,14 +58,11 @@ int runKeyLoop(BrowseCall* call) {
     int key = browserKeyOf(readKey());
     int oldLine = currentNode->y;
     KeyOutcome outcome = applyBrowserKey(key, call);
-    int recenter = 0;
     if (outcome == KeyOutcome::Help) showBrowserHelp(treePad, treeLines);
-    if (outcome == KeyOutcome::Resize || key == kKeyResize) {
-      fitPadsToScreen(call->graphics);
-      recenter = 1;
-    }
+    int resized = fitPadsToScreen(call->graphics);
+    // Pads that cannot be made at the new size end the browser as an abort.
     if (!treePad || !statusPad) return 0;
-    drawTreeScreen(oldLine - currentNode->y, recenter);
+    drawTreeScreen(oldLine - currentNode->y, resized);
     if (outcome == KeyOutcome::Select) return 1;
     if (outcome == KeyOutcome::Abort) return 0;
   }

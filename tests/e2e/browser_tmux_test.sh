@@ -41,7 +41,7 @@ expect_rows() {
 # Starts a fresh shell of COLUMNS by LINES in the home directory.
 start_shell() {
   tmx kill-server 2>/dev/null
-  tmx -f /dev/null new-session -d -s t -x "$1" -y "$2" "bash --noprofile --rcfile '$T/rc' -i"
+  tmx -u -f /dev/null new-session -d -s t -x "$1" -y "$2" "bash --noprofile --rcfile '$T/rc' -i"
   expect_rows "shell prompt" 1 1 '$'
 }
 
@@ -239,6 +239,22 @@ $H/src
 / = search forward,  ? = search backward"
 tmx send-keys -t t Enter
 check_go "resize: Enter selects" "cd $H/src
+"
+
+# --- Names in display columns: in a UTF-8 locale e-acute takes one column -------------------------------
+cafe=$'caf\xc3\xa9'
+printf '%s\n' "$H/$cafe/a" "$H/$cafe/b" >"$H/treedata.zib"
+mkdir -p "$H/$cafe/a" "$H/$cafe/b"
+start_shell 80 24
+rm -rf "$T/go" "$T/status"
+mkdir -p "$T/go"
+type_line "LC_ALL=C.UTF-8 command zib -G '$T/go' -g; echo \$? >'$T/status'"
+expect_rows "UTF-8: browser shown" 24 24 "$hint"
+tmx send-keys -t t z l
+expect_rows "UTF-8: rows aligned in display columns" 1 2 " home ---<$cafe>-+- a
+                \`- b"
+tmx send-keys -t t Enter
+check_go "UTF-8: Enter selects" "cd $H/$cafe
 "
 
 # --- A terminal that cannot address the cursor: no browser, the idle go script -------------------------
