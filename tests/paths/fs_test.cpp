@@ -199,6 +199,28 @@ TEST(FsTest, DosChdirKeepsACurrentDirectoryPerDrive) {
   EXPECT_EQ(cwd(), "d:/");
 }
 
+TEST(FsTest, DosDriveWhoseCurrentDirectoryWentAwayIsAtItsRoot) {
+  DosRulesScope dos;
+  ASSERT_EQ(zib::zib_mkdir("d:/src", 0777), 0);
+  ASSERT_EQ(zib::zib_chdir("d:/src"), 0);
+  zib::setDrive(2);
+  ASSERT_EQ(rmdir(dos.host('d', "src").c_str()), 0);
+  zib::setDrive(3);
+  EXPECT_EQ(zib::getDrive(), 3);
+  EXPECT_EQ(cwd(), "d:/");
+}
+
+TEST(FsTest, DosPathTooLongForTheHost) {
+  DosRulesScope dos;
+  std::string tooLong = "c:/" + std::string(PATH_MAX, 'a');
+  errno = 0;
+  EXPECT_NE(zib::zib_mkdir(tooLong.c_str(), 0777), 0);
+  EXPECT_EQ(errno, ENAMETOOLONG);
+  EXPECT_EQ(zib::zib_isdir(tooLong.c_str()), -1);
+  EXPECT_NE(zib::zib_chdir(tooLong.c_str()), 0);
+  EXPECT_EQ(cwd(), "c:/");
+}
+
 TEST(FsTest, DosGetcwdThatDoesNotFit) {
   DosRulesScope dos;
   ASSERT_EQ(zib::zib_mkdir("c:/games", 0777), 0);
