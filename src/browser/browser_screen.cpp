@@ -44,8 +44,16 @@ chtype colourAttributes(chtype colour) {
   return has_colors() ? attributes | COLOR_PAIR(static_cast<int>(colour & 0xff)) : attributes;
 }
 
-// Draws line `line` of the tree at row `row` of `win`, scrolled by `offset` columns, the current
-// node in reverse video between '<' and '>'. A line past the tree leaves the row as it is.
+void drawStatusArea() {
+  wmove(statusPad, 0, 0);
+  for (int column = 0; column < COLS; ++column) waddch(statusPad, '-');
+  std::string path = displaySlice(selectedPath(zoomStack, currentNode), 0, COLS - 1, nullptr);
+  mvwaddstr(statusPad, 1, 0, path.c_str());
+  zib_mvwaddstr(statusPad, 2, 0, statusSearchRow());
+}
+
+}  // namespace
+
 void printTreeLine(WINDOW* win, dirnode* tree, int line, int row, const dirnode* current, int offset) {
   dirnode* first = findNodeAtLine(tree, line);
   if (!first) return;
@@ -58,16 +66,6 @@ void printTreeLine(WINDOW* win, dirnode* tree, int line, int row, const dirnode*
     if (piece.reverse) wattroff(win, A_REVERSE);
   }
 }
-
-void drawStatusArea() {
-  wmove(statusPad, 0, 0);
-  for (int column = 0; column < COLS; ++column) waddch(statusPad, '-');
-  std::string path = displaySlice(selectedPath(zoomStack, currentNode), 0, COLS - 1, nullptr);
-  mvwaddstr(statusPad, 1, 0, path.c_str());
-  zib_mvwaddstr(statusPad, 2, 0, statusSearchRow());
-}
-
-}  // namespace
 
 void initColorPairs() {
   if (has_colors()) start_color();

@@ -3,6 +3,8 @@
 // the help pages and the one table from curses key codes to the keys of the model.
 #include <curses.h>
 
+#include "containers/dirnode.h"
+
 namespace zib {
 
 // Pad of treeLines rows and COLS columns holding the visible tree lines; shown at screen rows 0 to
@@ -26,6 +28,11 @@ void setWindowColor(WINDOW* win, chtype colour);
 // Gives the window the colour as attributes and blank background (the colour pair left out when the
 // terminal has no colours), clears it and, when `boxIt` is not 0 and it has more than 2 rows, boxes it.
 void paintWindow(WINDOW* win, chtype colour, int boxIt);
+
+// Draws line `line` of the tree that `tree` belongs to (any node of it) at row `row` of `win`,
+// scrolled by `offset` columns, at most COLS - 1 columns, `current` between '<' and '>' in reverse
+// video. A line past the tree leaves the row as it is.
+void printTreeLine(WINDOW* win, dirnode* tree, int line, int row, const dirnode* current, int offset);
 
 // Draws the whole browser screen from the browser state: `delta` is the current node's line before
 // the key less its line after it, `recenter` 1 puts the current line in the middle.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -192,6 +193,45 @@ TEST(BrowserScreen, PaintWindowDropsReverseAndBoxes) {
   EXPECT_EQ(mvwinch(flat, 0, 0) & A_CHARTEXT, static_cast<chtype>(' '));
   delwin(boxed);
   delwin(flat);
+}
+
+TEST(BrowserScreen, PrintTreeLineDrawsOverTheRowFromColumn0) {
+  const std::string before(39, 'x');
+  struct Case {
+    const char* name;
+    int columns, line, offset;
+    const char* current;
+    std::string expected;
+  } cases[] = {
+      {"a line drawn over what the row held", 40, 0, 0, nullptr, " / -+- doc " + before.substr(11)},
+      {"the current node marked", 40, 2, 0, "/src/app/cli",
+       "    |- src -+- app -+-[<cli>]" + before.substr(27)},
+      {"scrolled", 40, 2, 19, "/src/app/cli", "-+-[<cli>]" + before.substr(8)},
+      {"a line past the tree leaves the row", 40, 6, 0, nullptr, before},
+      {"an offset past the end draws nothing", 40, 0, 11, nullptr, before},
+      {"one column draws nothing", 1, 2, 4, nullptr, "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestTree tree(kExamplePaths);
+    Screen screen(10, c.columns);
+    ASSERT_TRUE(screen.ok());
+    WINDOW* pad = newpad(3, c.columns);
+    mvwaddstr(pad, 1, 0, before.substr(0, std::min<size_t>(before.size(), c.columns)).c_str());
+    printTreeLine(pad, tree.at("/doc"), c.line, 1, c.current ? tree.at(c.current) : nullptr, c.offset);
+    EXPECT_EQ(rowOf(pad, 1), c.expected);
+    delwin(pad);
+  }
+}
+
+TEST(BrowserScreen, SetWindowColorLeavesReverseOut) {
+  Screen screen(10, 40);
+  ASSERT_TRUE(screen.ok());
+  initColorPairs();
+  WINDOW* win = newwin(3, 10, 0, 0);
+  setWindowColor(win, kStatusColorPair | A_REVERSE | A_UNDERLINE);
+  EXPECT_EQ(getattrs(win), COLOR_PAIR(kStatusColorPair) | A_UNDERLINE);
+  delwin(win);
 }
 
 TEST(BrowserScreen, HelpShowsItsFirstPageOrTheHeightMessage) {
