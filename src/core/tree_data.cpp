@@ -18,9 +18,9 @@ namespace zib {
 namespace {
 
 // Closes the stream it holds when it goes out of scope.
-struct InputFile {
+struct OpenFile {
   FILE* stream;
-  ~InputFile() {
+  ~OpenFile() {
     if (stream != nullptr) std::fclose(stream);
   }
 };
@@ -43,15 +43,15 @@ int storableCwd(char* path, int* keepDrive) {
 
 // Appends `path`, and with `withParents` its ancestors but the root, to `file`; reports each line.
 void appendLines(const char* file, char* path, int withParents) {
-  FILE* out = std::fopen(file, "a");
-  if (out == nullptr) {
+  OpenFile out{std::fopen(file, "a")};
+  if (out.stream == nullptr) {
     std::fprintf(stderr, _("Zib: error: Write access to file %s denied.\n"), file);
     return;
   }
   for (;;) {
-    std::fprintf(out, "%s\n", path);
+    std::fprintf(out.stream, "%s\n", path);
     // Each line is flushed before it is reported, so no line is announced that did not land.
-    if (std::fflush(out) != 0) {
+    if (std::fflush(out.stream) != 0) {
       std::fprintf(stderr, _("Zib: error: writing file %s failed: %s\n"), file,
                    std::strerror(errno));
       break;
@@ -63,7 +63,6 @@ void appendLines(const char* file, char* path, int withParents) {
     // What is left of the root ("" or "c:") holds no '/' and is not added.
     if (std::strchr(path, '/') == nullptr) break;
   }
-  std::fclose(out);
 }
 
 }  // namespace
@@ -85,7 +84,7 @@ int zib_getline(char* line, int lineSize, FILE* stream) {
 }
 
 int loadTreeFile(const char* file, nameset* list, int silent) {
-  InputFile in{std::fopen(file, "r")};
+  OpenFile in{std::fopen(file, "r")};
   if (in.stream == nullptr) {
     if (silent != 1) std::fprintf(stderr, _("Zib: error: Permission denied to open file %s\n"), file);
     return -1;
