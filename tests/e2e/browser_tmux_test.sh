@@ -106,10 +106,32 @@ tmx send-keys -t t KP+ l Right j
 expect_rows "keypad plus unfolds, l and right arrow go in, j down to gui" 3 4 "       |- src -+- app -+- cli
        |       |       \`-<gui>"
 expect_rows "the status shows the full path" 23 23 "$H/src/app/gui"
+tmx send-keys -t t Z
+expect_rows "Z zooms out: the cursor stays on gui" 23 23 "$H/src/app/gui"
+check "Z zooms out: the whole tree from /" 1 "$(rows 1 1 | grep -c '^ / --- ')"
 tmx send-keys -t t Enter
 type_line "pwd -P >'$T/where'"
 wait_file "$T/where"
 check "the calling bash lands in the chosen directory" "$H/src/app/gui" "$(cat "$T/where" 2>/dev/null)"
+
+# --- Several matches of a name: the tree of the matches alone -----------------------------------------
+type_line "cd '$H'"
+type_line "zib -g '*i'"
+expect_rows "matches: the cursor on the home" 23 23 "$H"
+tmx send-keys -t t l
+expect_rows "matches: l goes to src" 23 23 "$H/src"
+first=$(rows 1 1)
+check "matches: src is home's only child, app's children the matches" 1 \
+  "$(grep -c -- ' home ---<src>--- app -+- cli$' <<<"$first")"
+# The bar below app's connector stands under its '+'.
+bar=${first%-+- cli}
+check "matches: gui below cli" "$(printf '%*s' $((${#bar} + 1)) '')\`- gui" "$(rows 2 2)"
+check "matches: nothing else" "" "$(rows 3 21)"
+tmx send-keys -t t e Enter
+rm -f "$T/where"
+type_line "pwd -P >'$T/where'"
+wait_file "$T/where"
+check "matches: the calling bash lands in the chosen match" "$H/src/app/cli" "$(cat "$T/where" 2>/dev/null)"
 
 # --- Search with a wildcard, repeat, select with q: the go script -------------------------------------
 type_line "cd '$H'"
