@@ -146,7 +146,11 @@ void dropPathFromTreeFile(const char* treeFile, const char* path) {
 void removePathFromNameset(const char* path, nameset* list) {
   if (list == nullptr || path == nullptr) return;
   char dir[kPathBufferSize];
-  std::snprintf(dir, sizeof dir, "%s", path);
+  // A cut path would name another directory: nothing is removed for a path that does not fit.
+  if (std::snprintf(dir, sizeof dir, "%s", path) >= kPathBufferSize) {
+    std::fprintf(stderr, _("Zib: error: path %s longer than %d characters.\n"), path, kPathBufferSize - 1);
+    return;
+  }
   zib_fixpath(dir, kPathBufferSize);
   // One pass that keeps the survivors in order: removing one element at a time would move the
   // rest of a large file once per removed line.

@@ -323,6 +323,17 @@ TEST_F(TreeData, RemovePathFromNamesetIsLiteralAndFollowsTheCaseRule) {
   }
 }
 
+TEST_F(TreeData, RemovePathThatDoesNotFitRemovesNothing) {
+  const std::string longer = "/" + std::string(1027, 'a');
+  const std::string cut = longer.substr(0, 1027);
+  nameset* list = namesetOf({cut, cut + "/b", longer});
+  CaptureStderr();
+  removePathFromNameset(longer.c_str(), list);
+  EXPECT_EQ(GetCapturedStderr(), "Zib: error: path " + longer + " longer than 1027 characters.\n");
+  EXPECT_EQ(contentsOf(list), (std::vector<std::string>{cut, cut + "/b", longer}));
+  freeNameset(list, 1);
+}
+
 TEST_F(TreeData, DropPathRewritesTheFile) {
   struct Row {
     std::string content;
