@@ -50,8 +50,9 @@ int takePrefix(const char** in, Output* o, int* hasDrive) {
 }
 
 // The components after the prefix, joined by single '/'. A component that would not fit is dropped with
-// everything after it; returns 0 when that leaves no component at all where the input had one.
-int takeComponents(const char* p, Output* o) {
+// everything after it when `mayCut` (the input is longer than its buffer holds); returns 0 when the path
+// is to stay as it is instead: the input fits but its result does not, or nothing would be left of it.
+int takeComponents(const char* p, Output* o, int mayCut) {
   const int prefix = o->count;
   while (*p && o->count < o->room) {
     if (isDirSeparator(*p) || (p[0] == '.' && (isDirSeparator(p[1]) || p[1] == '\0'))) {
@@ -61,7 +62,7 @@ int takeComponents(const char* p, Output* o) {
     const char* end = p;
     while (*end && !isDirSeparator(*end)) end++;
     int joined = o->count > 0 && o->out[o->count - 1] != '/';
-    if (o->count + joined + (end - p) > o->room) return o->count > prefix;
+    if (o->count + joined + (end - p) > o->room) return mayCut && o->count > prefix;
     if (joined) put(o, "/", 1);
     put(o, p, static_cast<int>(end - p));
     p = end;
@@ -71,8 +72,9 @@ int takeComponents(const char* p, Output* o) {
 
 // Builds the normal form of `path` in `o`; 0 when `path` is to stay as it is.
 int normalise(const char* path, Output* o) {
+  int mayCut = std::strlen(path) > static_cast<std::size_t>(o->room);
   int hasDrive = 0;
-  if (!takePrefix(&path, o, &hasDrive) || !takeComponents(path, o)) return 0;
+  if (!takePrefix(&path, o, &hasDrive) || !takeComponents(path, o, mayCut)) return 0;
   if ((hasDrive && o->count == 2) || o->count == 0) {
     if (!put(o, "/", 1)) return 0;
   }

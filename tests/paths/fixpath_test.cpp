@@ -151,9 +151,14 @@ TEST(FixpathTest, SmallSizesDos) {
       {"a/b/c/d/e/f", 6, "a/b/c"},
       // a component that would not fit is dropped with the rest
       {"ab/cdefg", 6, "ab"},
-      // the '/' after a drive that does not fit: unchanged
+      // the '/' after a drive that does not fit a path that fits its buffer: unchanged, also where a
+      // shorter result would fit (it would name another directory)
       {"x:abc", 6, "x:abc"},
       {"x:abc", 7, "x:/abc"},
+      {"x:ab/cd", 8, "x:ab/cd"},
+      {"x:ab//cd", 9, "x:/ab/cd"},
+      // a text longer than its buffer after a drive is cut like any other
+      {"x:ab/cdef", 8, "x:/ab"},
       {"x:", 3, "x:"},
       {"x:", 4, "x:/"},
       {"X:\\a", 5, "x:/a"},
