@@ -61,41 +61,50 @@ int matchSet(const Byte* p, int c, int ignoreCase, const Byte** next) {
   return 1;
 }
 
-int recmatchBytes(const Byte* p, const Byte* s, int ignoreCase);
-
-// The star whose '*' was just read: tries every position of the string but its very end.
-int matchStar(const Byte* p, const Byte* s, int ignoreCase) {
-  if (!*p) return 1;
-  for (; *s; s++) {
-    int result = recmatchBytes(p, s, ignoreCase);
-    if (result != 0) return result;
+// The pattern element that begins with `first` (any but a star and the end), `*p` just past `first`,
+// against the string character `c`: 1 when it matches, with `*p` moved past the element, else 0.
+int matchElement(int first, const Byte** p, int c, int ignoreCase) {
+  switch (first) {
+    case '?':
+      return c != 0;
+    case '[':
+      return c != 0 && matchSet(*p, c, ignoreCase, p);
+    case '\\':
+      if (!**p) return 0;
+      first = *(*p)++;
+      [[fallthrough]];
+    default:
+      return sameByte(first, c, ignoreCase);
   }
-  return 2;
 }
 
+// A star first takes no character, then one more each time the rest of the pattern fails, but never
+// the whole string: the rest is not tried against an empty string. Only the star met last takes more:
+// once it has run out, the stars before it could only lead to it again, so the match gives up (2).
+// So one loop does the work of a recursion per star, and no number of stars can exhaust the stack.
 int recmatchBytes(const Byte* p, const Byte* s, int ignoreCase) {
+  const Byte* starRest = nullptr;  // the pattern after the star met last
+  const Byte* starFrom = nullptr;  // where the string for that rest begins
   for (;;) {
     int c = *p++;
-    switch (c) {
-      case 0:
-        return *s == 0;
-      case '?':
-        if (!*s) return 0;
-        break;
-      case '*':
-        return matchStar(p, s, ignoreCase);
-      case '[':
-        if (!*s || !matchSet(p, *s, ignoreCase, &p)) return 0;
-        break;
-      case '\\':
-        if (!*p) return 0;
-        c = *p++;
-        [[fallthrough]];
-      default:
-        if (!sameByte(c, *s, ignoreCase)) return 0;
-        break;
+    if (c == '*') {
+      if (!*p) return 1;
+      if (!*s) return 2;
+      starRest = p;
+      starFrom = s;
+      continue;
     }
-    s++;
+    if (c == 0) {
+      if (!*s) return 1;
+    } else if (matchElement(c, &p, *s, ignoreCase)) {
+      s++;
+      continue;
+    }
+    // A mismatch: the star met last takes one more character, when there is one it may take.
+    if (!starRest) return 0;
+    if (!*++starFrom) return 2;
+    p = starRest;
+    s = starFrom;
   }
 }
 

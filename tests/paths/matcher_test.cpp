@@ -113,6 +113,80 @@ TEST(MatcherTest, FoldingIgnoresTheLocale) {
   std::setlocale(LC_CTYPE, saved.c_str());
 }
 
+// The give-up answer, step by step: each star tries the rest at every position of the string but its
+// end, and its first result other than 0 is the answer. Stars, '?', escapes and plain bytes only.
+int stepwiseMatch(const char* p, const char* s) {
+  for (;;) {
+    char c = *p++;
+    if (c == '\0') return *s == '\0';
+    if (c == '*') {
+      if (!*p) return 1;
+      for (; *s; s++) {
+        if (int result = stepwiseMatch(p, s)) return result;
+      }
+      return 2;
+    }
+    if (c == '\\') c = *p++;
+    if (!*s || (c != '?' && c != *s)) return 0;
+    s++;
+  }
+}
+
+// Every text of up to `length` pieces taken from `pieces`.
+std::vector<std::string> allTexts(const std::vector<std::string>& pieces, int length) {
+  std::vector<std::string> texts = {""};
+  for (std::size_t from = 0; length-- > 0;) {
+    std::size_t to = texts.size();
+    for (std::size_t i = from; i < to; ++i)
+      for (const std::string& piece : pieces) texts.push_back(texts[i] + piece);
+    from = to;
+  }
+  return texts;
+}
+
+// Runs of stars, stars between letters and an escaped star: every pattern of up to five pieces against
+// every string of up to four letters gives the stepwise answer.
+TEST(MatcherTest, StarsGiveTheStepwiseAnswer) {
+  const std::vector<std::string> patterns = allTexts({"a", "b", "?", "*", "\\*"}, 5);
+  const std::vector<std::string> strings = allTexts({"a", "b", "*"}, 4);
+  int wrong = 0;
+  for (const std::string& pattern : patterns) {
+    for (const std::string& string : strings) {
+      int expected = stepwiseMatch(pattern.c_str(), string.c_str());
+      if (zib::recmatch(pattern.c_str(), string.c_str(), 0) != expected && wrong++ < 10)
+        ADD_FAILURE() << "pattern '" << pattern << "' string '" << string << "' expected " << expected;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+struct ManyStarsCase {
+  std::string string;
+  std::string pattern;
+  int recmatchResult;
+};
+
+// However many stars a pattern holds, matching it needs no deeper stack.
+TEST(MatcherTest, ManyStars) {
+  const std::string stars(1000000, '*');
+  std::string starA;
+  for (int i = 0; i < 300000; ++i) starA += "*a";
+  const ManyStarsCase rows[] = {
+      {"", stars, 2},
+      {"x", stars, 1},
+      {"abc", stars + "c", 1},
+      {"abc", stars + "d", 2},
+      {std::string(300000, 'a'), starA, 1},
+      {std::string(300000, 'a') + "b", starA, 2},
+      {std::string(299999, 'a'), starA, 2},
+  };
+  for (const ManyStarsCase& row : rows) {
+    SCOPED_TRACE("string of " + std::to_string(row.string.size()) + ", pattern of " +
+                 std::to_string(row.pattern.size()));
+    EXPECT_EQ(zib::recmatch(row.pattern.c_str(), row.string.c_str(), 0), row.recmatchResult);
+  }
+}
+
 TEST(MatcherTest, NullTextsNeverMatch) {
   EXPECT_EQ(zib::matchPattern(nullptr, "*", 0), 0);
   EXPECT_EQ(zib::matchPattern("a", nullptr, 0), 0);
