@@ -1,8 +1,12 @@
 // Reading and writing the line files of the directory database.
 #include "core/tree_data.h"
 
+#include <sys/types.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "containers/i18n.h"
@@ -41,6 +45,64 @@ int storableCwd(char* path, int* keepDrive) {
   return 0;
 }
 
+// The one report of a line cut because it does not fit `most` characters.
+void reportLineTooLong(int most) {
+  std::fprintf(stderr, _("Zib: error: line too long in zib_getline() ( > %d). Fix: increase DD_MAXPATH.\n"),
+               most);
+}
+
+// 1 when zib_fixpath would give `path` (`length` characters) back unchanged, judged cheaply: an
+// absolute path of single '/' separators, without "." components and without a trailing '/' (the
+// root aside), holding no '\' where that separates. Paths of that form (every line a scan writes)
+// need no normalising.
+int isNormalAbsolute(const char* path, std::size_t length) {
+  if (path[0] != '/') return 0;
+  if (pathRules().backslashSeparates && std::memchr(path, '\\', length) != nullptr) return 0;
+  if (length == 1) return 1;
+  const char* end = path + length;
+  for (const char* p = path; p != nullptr;
+       p = static_cast<const char*>(std::memchr(p + 1, '/', static_cast<std::size_t>(end - p - 1)))) {
+    char next = p[1];
+    if (next == '\0' || next == '/' || (next == '.' && (p[2] == '/' || p[2] == '\0'))) return 0;
+  }
+  return 1;
+}
+
+// Appends one line (`count` characters, NUL-terminated) to `list` as loadTreeFile keeps it: an
+// empty line is passed over, any other is normalised and copied. The text ends at its first NUL,
+// as every reader of these lines sees it.
+void keepLine(const char* line, int count, nameset* list) {
+  if (count == 0) return;
+  std::size_t length = std::strlen(line);
+  if (isNormalAbsolute(line, length)) {
+    addToNamesetArray(textNew(line), list);
+    return;
+  }
+  char fixed[kPathBufferSize];
+  std::memcpy(fixed, line, length + 1);
+  zib_fixpath(fixed, kPathBufferSize);
+  addToNamesetArray(textNew(fixed), list);
+}
+
+// Keeps the lines that zib_getline would make of one line of the file (`length` bytes, its line
+// feed gone, NUL-terminated): carriage returns dropped, then pieces of at most 1027 characters,
+// each full piece reported as too long.
+void keepPiecesOf(char* line, std::size_t length, nameset* list) {
+  if (std::memchr(line, '\r', length) != nullptr) {
+    length = static_cast<std::size_t>(std::remove(line, line + length, '\r') - line);
+    line[length] = '\0';
+  }
+  constexpr std::size_t most = kPathBufferSize - 1;
+  for (; length >= most; line += most, length -= most) {
+    reportLineTooLong(static_cast<int>(most));
+    char next = line[most];
+    line[most] = '\0';
+    keepLine(line, static_cast<int>(most), list);
+    line[most] = next;
+  }
+  keepLine(line, static_cast<int>(length), list);
+}
+
 // Appends `path`, and with `withParents` its ancestors but the root, to `file`; reports each line.
 void appendLines(const char* file, char* path, int withParents) {
   OpenFile out{std::fopen(file, "a")};
@@ -70,16 +132,13 @@ void appendLines(const char* file, char* path, int withParents) {
 int zib_getline(char* line, int lineSize, FILE* stream) {
   int count = 0;
   while (count < lineSize - 1) {
-    int c = std::fgetc(stream);
+    int c = getc_unlocked(stream);
     if (c == EOF || c == '\n') break;
     line[count] = static_cast<char>(c);
     if (c != '\r') ++count;
   }
   line[count] = '\0';
-  if (count == lineSize - 1) {
-    std::fprintf(stderr, _("Zib: error: line too long in zib_getline() ( > %d). Fix: increase DD_MAXPATH.\n"),
-                 lineSize - 1);
-  }
+  if (count == lineSize - 1) reportLineTooLong(lineSize - 1);
   return count;
 }
 
@@ -89,14 +148,20 @@ int loadTreeFile(const char* file, nameset* list, int silent) {
     if (silent != 1) std::fprintf(stderr, _("Zib: error: Permission denied to open file %s\n"), file);
     return -1;
   }
-  char line[kPathBufferSize];
-  while (!std::feof(in.stream) && !std::ferror(in.stream)) {
-    if (zib_getline(line, kPathBufferSize, in.stream) == 0) continue;
-    zib_fixpath(line, kPathBufferSize);
-    addToNamesetArray(textNew(line), list);
+  // One buffer for the whole file, grown to its longest line: getdelim finds each line feed in the
+  // stream's own buffer, far faster than taking a character at a time.
+  char* line = nullptr;
+  std::size_t capacity = 0;
+  ssize_t got;
+  while ((got = getdelim(&line, &capacity, '\n', in.stream)) >= 0) {
+    if (got > 0 && line[got - 1] == '\n') line[--got] = '\0';
+    keepPiecesOf(line, static_cast<std::size_t>(got), list);
   }
-  if (std::ferror(in.stream)) {
-    std::fprintf(stderr, _("Zib: error: reading file %s failed: %s\n"), file, std::strerror(errno));
+  int error = errno;
+  std::free(line);
+  // Short of the end (a read error, or no memory for a line) the list is incomplete.
+  if (std::ferror(in.stream) || !std::feof(in.stream)) {
+    std::fprintf(stderr, _("Zib: error: reading file %s failed: %s\n"), file, std::strerror(error));
     return -1;
   }
   return 0;

@@ -12,6 +12,7 @@
 
 #include "containers/nameset.h"
 #include "core/disk_scan.h"
+#include "paths/fixpath.h"
 #include "paths/fs.h"
 #include "paths/path_rules.h"
 #include "temp_tree.h"
@@ -114,6 +115,59 @@ TEST_F(TreeData, LoadTreeFileNormalisesNonEmptyLines) {
     std::string errors;
     EXPECT_EQ(load(row.content, &errors), row.entries);
     EXPECT_EQ(errors, row.errors);
+  }
+}
+
+// loadTreeFile takes whole lines from the stream and normalises only what is not normal already;
+// its entries and messages must be exactly those of zib_getline's steps, each non-empty line then
+// normalised.
+TEST_F(TreeData, LoadTreeFileCutsAndNormalisesAsZibGetline) {
+  const std::string a1026(1026, 'a');
+  const std::string a1027(1027, 'a');
+  const std::vector<std::string> rows = {
+      // carriage returns do not count towards the 1027: cut after the 1027th other character
+      a1026 + "\rb\n/next\n",
+      a1027 + "\r\n",
+      "\r" + a1027 + "c\r\n",
+      // several pieces, with and without a last line feed
+      std::string(2054, 'b') + "\n/x",
+      std::string(3000, 'c'),
+      a1027,
+      // a cut that leaves a trailing '/' or a doubled one in a piece
+      "/" + a1026.substr(1) + "//b\n",
+      // what the quick test of the normal form must hand to zib_fixpath
+      "/a/\n/a//b\n/./a\n/a/.\n/a/./b\n//\n/\n./x\n.\nrel/x\n",
+      // what it may keep as it is
+      "/a/..\n/.git/x\n/a/.b\n/a/b.\n/a\\b\nC:\\Src\\\n",
+      // a NUL ends the text; a line that is only a NUL is not empty
+      std::string("/a\0b\n", 5) + std::string("\0\n", 2),
+  };
+  tree.dirs("c");
+  std::vector<std::string> roots(4, tree.path("c"));
+  const char* table[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
+  for (int dosRules = 0; dosRules <= 1; ++dosRules) {
+    for (const std::string& content : rows) {
+      SCOPED_TRACE(testing::PrintToString(content.substr(0, 30)) + " size " +
+                   std::to_string(content.size()) + (dosRules ? " dos" : " linux"));
+      if (dosRules) ASSERT_EQ(useDosRulesForTests(table), 0);
+      tree.file("data.zib", content);
+      std::vector<std::string> expected;
+      FILE* in = std::fopen(tree.path("data.zib").c_str(), "r");
+      ASSERT_NE(in, nullptr);
+      CaptureStderr();
+      char line[kPathBufferSize];
+      while (!std::feof(in)) {
+        if (zib_getline(line, kPathBufferSize, in) == 0) continue;
+        zib_fixpath(line, kPathBufferSize);
+        expected.push_back(line);
+      }
+      std::string expectedErrors = GetCapturedStderr();
+      std::fclose(in);
+      std::string errors;
+      EXPECT_EQ(load(content, &errors), expected);
+      EXPECT_EQ(errors, expectedErrors);
+      useLinuxRulesForTests();
+    }
   }
 }
 
