@@ -141,9 +141,12 @@ const char* repeatText(const char* t, int count, int slot) {
   if (!table) table = namesetNew();
   if (slot < 0) slot = 0;
   if (count < 0) count = 0;
+  // A null text repeats as the empty text.
   std::size_t length = t ? std::strlen(t) : 0;
   text buffer = slotBuffer(table, slot, repeatLength(length, count));
-  for (int i = 0; i < count; ++i) std::memcpy(buffer + length * static_cast<std::size_t>(i), t, length);
+  for (int i = 0; length > 0 && i < count; ++i) {
+    std::memcpy(buffer + length * static_cast<std::size_t>(i), t, length);
+  }
   buffer[length * static_cast<std::size_t>(count)] = '\0';
   return buffer;
 }

@@ -31,13 +31,13 @@ intset* indexesOfTextInNameset(const char* t, const nameset* list);
 // Number of positions whose element equals `t`.
 int countTextInNameset(const char* t, const nameset* list);
 
-// New texts owned by the caller: the arguments joined in order.
+// New texts owned by the caller: the arguments joined in order, a null argument as the empty text.
 text concat(const char* a, const char* b);
 text concat3(const char* a, const char* b, const char* c);
 text concat4(const char* a, const char* b, const char* c, const char* d);
 
-// `t` repeated `count` times, in the buffer of `slot`; owned by the module, overwritten by the next
-// call with the same slot.
+// `t` repeated `count` times (a null `t` or a count below 1 gives the empty text), in the buffer of
+// `slot` (a negative slot is slot 0); owned by the module, overwritten by the next call with that slot.
 const char* repeatText(const char* t, int count, int slot);
 const char* repeatTextDefault(const char* t, int count);
 const char* spacesText(int count, int slot);

@@ -144,6 +144,7 @@ TEST(RepeatText, CountsAndSlots) {
       [] { return Row{"negative count", repeatText("ab", -4, 2), ""}; },
       [] { return Row{"slot -1 is slot 0", repeatText("xy", 2, -1), "xyxy"}; },
       [] { return Row{"empty text", repeatText("", 5, 1), ""}; },
+      [] { return Row{"null text is empty", repeatText(nullptr, 5, 1), ""}; },
       [] { return Row{"default slot", repeatTextDefault("-", 4), "----"}; },
       [] { return Row{"spaces", spacesText(3, 3), "   "}; },
       [] { return Row{"spaces default", spacesTextDefault(1), " "}; },
