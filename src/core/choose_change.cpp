@@ -3,8 +3,6 @@
 // the go script through which the calling shell follows.
 #include "core/choose_change.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -122,11 +120,12 @@ void matchEverywhere(RunState& state) {
 }
 
 // 1 when `path` no longer names a directory at all (missing, or something else); a directory that only
-// cannot be entered (no permission, a stale mount) is still there.
+// cannot be entered (no permission, a stale mount) is still there. zib_isdir leaves errno alone when the
+// path exists but is no directory.
 int directoryIsGone(const char* path) {
-  struct stat info;
-  if (stat(path, &info) != 0) return errno == ENOENT || errno == ENOTDIR;
-  return !S_ISDIR(info.st_mode);
+  errno = 0;
+  if (zib_isdir(path) == 0) return 0;
+  return errno == 0 || errno == ENOENT || errno == ENOTDIR;
 }
 
 void changeToTarget(RunState& state) {
