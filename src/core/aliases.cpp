@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/line_stream.h"
 #include "core/matching.h"
 #include "core/tree_data.h"
 
@@ -12,17 +13,6 @@ namespace {
 
 // Room of an alias word: 255 characters and the NUL.
 constexpr int kWordBufferSize = 256;
-
-// Owns the stream of the alias file while it is read.
-struct InputFile {
-  FILE* stream;
-  explicit InputFile(const char* name) : stream(std::fopen(name, "r")) {}
-  ~InputFile() {
-    if (stream) std::fclose(stream);
-  }
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-};
 
 // Reads the next word as "%s" would (white space of any kind skipped first). 1 read, 0 at the
 // end of the file. A word longer than the buffer is read whole but marked *tooLong: it is no
@@ -50,8 +40,8 @@ void skipLine(FILE* stream) {
 
 // Reads the path after the word: the blanks skipped, then its first character and at most 1027
 // more up to the line break, carriage returns dropped. A word with nothing after it on its line
-// gives the empty path. A path too long for that (reported by zib_getline) is dropped with the rest
-// of its line: a shortened path would name another directory.
+// gives the empty path. A path that goes on past those 1027 (reported by zib_getline) is dropped
+// with the rest of its line: a shortened path would name another directory.
 void readPath(FILE* stream, char* path) {
   int c = std::fgetc(stream);
   while (c == ' ') c = std::fgetc(stream);
@@ -62,7 +52,7 @@ void readPath(FILE* stream, char* path) {
     path[0] = static_cast<char>(c);
     rest = path + 1;
   }
-  if (zib_getline(rest, kPathBufferSize, stream) == kPathBufferSize - 1) {
+  if (zib_getline(rest, kPathBufferSize, stream) == kPathBufferSize - 1 && lineGoesOn(stream)) {
     skipLine(stream);
     path[0] = '\0';
   }

@@ -31,7 +31,8 @@ struct InputDescriptor {
 struct SlowLine {
   char text[kPathBufferSize];
   int count;
-  int cut;  // the line being built continues a line that was cut
+  int cut;   // the line being built continues a line that was cut
+  int full;  // the text holds 1027 characters; the next byte shows whether the line goes on
 };
 
 void emitSlow(SlowLine* slow, int cutHere, LineHandler take, void* context) {
@@ -39,21 +40,24 @@ void emitSlow(SlowLine* slow, int cutHere, LineHandler take, void* context) {
   take(slow->text, static_cast<int>(std::strlen(slow->text)), slow->cut || cutHere, context);
   slow->count = 0;
   slow->cut = cutHere;
+  slow->full = 0;
 }
 
 void feedSlow(SlowLine* slow, const char* bytes, size_t length, LineHandler take, void* context) {
   for (size_t i = 0; i < length; i++) {
     char c = bytes[i];
+    if (c == '\r') continue;
+    // A full text followed by its line feed was the whole line; any other byte continues it.
+    if (slow->full) emitSlow(slow, c != '\n', take, context);
     if (c == '\n') {
       emitSlow(slow, 0, take, context);
       continue;
     }
-    if (c == '\r') continue;
     slow->text[slow->count++] = c;
     if (slow->count == kMaxLine) {
       std::fprintf(stderr, _("Zib: error: line too long in zib_getline() ( > %d). Fix: increase DD_MAXPATH.\n"),
                    kMaxLine);
-      emitSlow(slow, 1, take, context);
+      slow->full = 1;
     }
   }
 }
@@ -116,7 +120,8 @@ int forEachLineOfFile(const char* file, LineHandler take, void* context) {
     block.begin = 0;
     block.end = kept;
     ssize_t got = readSome(input.fd, block.data + kept, kBlockSize - kept);
-    if (got <= 0) break;
+    if (got < 0) return -2;
+    if (got == 0) break;
     block.end += static_cast<size_t>(got);
     markDirty(&block);
     takeLines(&block, &slow, take, context);
@@ -124,6 +129,14 @@ int forEachLineOfFile(const char* file, LineHandler take, void* context) {
   feedSlow(&slow, block.data + block.begin, block.end - block.begin, take, context);
   if (slow.count > 0) emitSlow(&slow, 0, take, context);
   return 0;
+}
+
+int lineGoesOn(FILE* stream) {
+  int c = std::fgetc(stream);
+  while (c == '\r') c = std::fgetc(stream);
+  if (c == EOF) return 0;
+  std::ungetc(c, stream);
+  return c != '\n';
 }
 
 }  // namespace zib

@@ -1,8 +1,29 @@
 #pragma once
-// Reading a whole line file fast: large blocks, no allocation per line, the lines cut exactly as
+// Reading the line files of the directory database: a stream owner for the readers that go
+// through zib_getline, the test whether a line that filled zib_getline's buffer goes on, and a
+// fast reader of whole files (large blocks, no allocation per line) that cuts lines exactly as
 // zib_getline cuts them.
+#include <cstdio>
 
 namespace zib {
+
+// Owns a stream opened for reading with mode "r"; `stream` is null when the file cannot be
+// opened. The stream is closed when the owner goes out of scope.
+struct InputFile {
+  FILE* stream;
+  explicit InputFile(const char* name) : stream(std::fopen(name, "r")) {}
+  ~InputFile() {
+    if (stream) std::fclose(stream);
+  }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+};
+
+// To be called right after zib_getline filled its buffer (1027 characters): 1 when the line of
+// `stream` goes on, so that what was read is only its first piece; 0 when only carriage returns
+// and then the line feed or the end of the file follow (a line of exactly 1027 characters, whole).
+// Consumes nothing but those carriage returns.
+int lineGoesOn(FILE* stream);
 
 // Receives one line: `line` is writable and NUL-terminated, `length` is strlen(line); `piece` is 1
 // when the line is part of a line of the file that was too long and had to be cut. The text is
@@ -10,10 +31,12 @@ namespace zib {
 using LineHandler = void (*)(char* line, int length, int piece, void* context);
 
 // Calls `take` for every line of `file` in file order, as repeated zib_getline calls with a
-// 1028-byte buffer would give them: at most 1027 characters (a longer line is reported "line too
-// long" and its rest is the next line), carriage returns dropped, the line feed not stored; no call
-// for the empty end after the last line feed. Returns 0, or -1 when the file cannot be opened
-// (nothing is called, nothing printed). A read error ends the lines early.
+// 1028-byte buffer would give them: at most 1027 characters (a line that fills them is reported
+// "line too long"; when more of it follows, its rest is the next line), carriage returns dropped,
+// the line feed not stored; no call for the empty end after the last line feed. A line of exactly
+// 1027 characters comes whole (piece 0), followed by the empty line zib_getline gives after it.
+// Returns 0; -1 when the file cannot be opened (nothing is called, nothing printed); -2 with errno
+// when reading failed (the lines before the failure were given).
 int forEachLineOfFile(const char* file, LineHandler take, void* context);
 
 }  // namespace zib

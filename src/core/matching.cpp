@@ -1,5 +1,6 @@
 #include "core/matching.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -40,7 +41,8 @@ Literal literalOf(const char* namePart, int ignoreCase) {
     // A set or a final lone backslash ends what can be read as literal text.
     int stop = c == '\0' || c == '[' || (c == '\\' && p[1] == '\0');
     if (stop || c == '*' || c == '?') {
-      if (first && !run.empty()) return Literal{run, 1, c == '\0'};
+      // A name part without wildcards (the empty one of a root too) is all literal.
+      if (first && (c == '\0' || !run.empty())) return Literal{run, 1, c == '\0'};
       if (!first && run.size() > best.text.size()) best = Literal{run, 0, 0};
       if (stop) return best;
       first = 0;
@@ -210,8 +212,9 @@ void matchTreeFile(const char* pattern, const char* treeFile, int ignoreCase, na
   job.wild.indexed = 0;
   job.banned = banned;
   job.filters = filters;
-  if (forEachLineOfFile(treeFile, takeLine, &job) != 0)
-    std::fprintf(stderr, _("Zib: error: Permission denied to open file %s\n"), treeFile);
+  int read = forEachLineOfFile(treeFile, takeLine, &job);
+  if (read == -1) std::fprintf(stderr, _("Zib: error: Permission denied to open file %s\n"), treeFile);
+  if (read == -2) std::fprintf(stderr, _("Zib: error: reading file %s failed: %s\n"), treeFile, std::strerror(errno));
 }
 
 int isInNamesetNoCase(const char* name, const nameset* set) {

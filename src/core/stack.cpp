@@ -7,23 +7,13 @@
 #include "chooser/list_chooser_screen.h"
 #include "chooser/stdout_chooser.h"
 #include "containers/i18n.h"
+#include "core/line_stream.h"
 #include "core/tree_data.h"
 #include "paths/file_rewrite.h"
 #include "paths/path_rules.h"
 
 namespace zib {
 namespace {
-
-// Owns the stream of the stack file while it is read.
-struct InputFile {
-  FILE* stream;
-  explicit InputFile(const char* name) : stream(std::fopen(name, "r")) {}
-  ~InputFile() {
-    if (stream) std::fclose(stream);
-  }
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-};
 
 // `value` modulo `size` (> 0) as a slot from 0 to size - 1, also for negative values.
 int ringSlot(long long value, int size) {
@@ -67,7 +57,7 @@ void readEntries(ZibStack* stack, FILE* stream) {
   while (!std::feof(stream) && !std::ferror(stream) && stack->size < stack->maxsize) {
     int length = zib_getline(line, kPathBufferSize, stream);
     int piece = inLongLine;
-    inLongLine = length == kPathBufferSize - 1;
+    inLongLine = length == kPathBufferSize - 1 && lineGoesOn(stream);
     if (piece || inLongLine || length == 0 || !isAbsoluteEntry(line)) continue;
     addToZibStackDir(textNew(line), stack);
   }

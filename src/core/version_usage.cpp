@@ -1,7 +1,6 @@
 #include "core/version_usage.h"
 
 #include <cstdio>
-#include <cstring>
 #include <curses.h>
 #include <string>
 
@@ -12,24 +11,7 @@
 namespace zib {
 namespace {
 
-// The build date as "Mon D YYYY" (month abbreviated, day, year); a date the build gives in
-// another form than YYYY-MM-DD is shown as it is.
-std::string buildDateText() {
-  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  char end = 0;
-  if (std::strlen(kBuildDate) != 10 || std::sscanf(kBuildDate, "%4d-%2d-%2d%c", &year, &month, &day, &end) != 3 ||
-      month < 1 || month > 12 || day < 1 || day > 31)
-    return kBuildDate;
-  char text[32];
-  std::snprintf(text, sizeof text, "%s %d %d", kMonths[month - 1], day, year);
-  return text;
-}
-
-void printBanner() { std::printf(_("zib %s (%s) - Ombrel\n"), kVersion, buildDateText().c_str()); }
+void printBanner() { std::printf(_("zib %s (%s) - Ombrel\n"), kVersion, kBuildDate); }
 
 void printCursesLine() {
 #ifdef NCURSES_VERSION
@@ -95,7 +77,7 @@ void printUsage() {
                 "  [dir]   (partial) name of directory to change to.\n"
                 "          Wildcards *, ? and [SET] are supported!\n"
                 "\n"),
-              kVersion, buildDateText().c_str());
+              kVersion, kBuildDate);
   std::fputs(_(
       "options:\n"
       "  -a             Add current path to treefile\n"

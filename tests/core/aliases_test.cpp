@@ -1,6 +1,8 @@
 // The alias file: words, paths, odd lines, and where an alias path goes.
 #include "core/aliases.h"
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -14,78 +16,65 @@ namespace {
 TEST(MatchAliasFile, Table) {
   struct Row {
     const char* what;
-    std::string content;
+    const char* content;  // null: no alias file
     std::string pattern;
     int wildOnly;
     std::vector<std::string> perfectBefore;
     std::vector<std::string> perfect;
     std::vector<std::string> wild;
+    std::string errors;
   };
   const std::string longWord(300, 'w');
+  const std::string overlongWord = longWord + " /a\n";
+  const std::string tooLong = "Zib: error: line too long in zib_getline() ( > 1027). Fix: increase DD_MAXPATH.\n";
+  // A path of its first character and 1027 more fills the reader exactly and is whole.
+  const std::string fullPath = "/" + std::string(1027, 'x');
+  const std::string fullLine = "p " + fullPath + "\r\nq /b\n";
+  const std::string overlongPath = "p " + fullPath + "y q /b\np /c\n";
   const Row rows[] = {
-      {"word", "proj /work/proj\n", "proj", 0, {}, {"/work/proj"}, {}},
-      {"leading slash of the pattern", "proj /work/proj\n", "/proj", 0, {}, {"/work/proj"}, {}},
-      {"case counts", "proj /work/proj\n", "Proj", 0, {}, {}, {}},
-      {"wild only", "proj /work/proj\n", "proj", 1, {}, {}, {"/work/proj"}},
-      {"already perfect", "proj /work/proj\n", "proj", 0, {"/work/proj"}, {"/work/proj"}, {}},
-      {"already perfect, wild only", "proj /work/proj\n", "proj", 1, {"/work/proj"}, {"/work/proj"}, {}},
-      {"joins other perfect matches", "proj /work/proj\n", "proj", 0, {"/a/proj"}, {"/a/proj", "/work/proj"}, {}},
-      {"other case is another directory", "proj /Work/Proj\n", "proj", 0, {"/work/proj"}, {"/work/proj", "/Work/Proj"}, {}},
-      {"repeated words", "p /a\nq /x\np /b\n", "p", 0, {}, {"/a", "/b"}, {}},
-      {"blank lines and indentation", "\n\n  \t p /a\n", "p", 0, {}, {"/a"}, {}},
-      {"several blanks after the word", "p    /a\n", "p", 0, {}, {"/a"}, {}},
-      {"a tab begins the path", "p\t/a\n", "p", 0, {}, {"\t/a"}, {}},
-      {"trailing blanks kept", "p /a  \n", "p", 0, {}, {"/a  "}, {}},
-      {"carriage return dropped", "p /a\r\n", "p", 0, {}, {"/a"}, {}},
-      {"not normalised", "p /a//b/\n", "p", 0, {}, {"/a//b/"}, {}},
-      {"no last line feed", "p /a", "p", 0, {}, {"/a"}, {}},
-      {"word with nothing after it", "p\nq /b\n", "p", 0, {}, {}, {}},
-      {"the line after a lone word", "p\nq /b\n", "q", 0, {}, {"/b"}, {}},
-      {"word with a blank after it only", "p \nq /b\n", "p", 0, {}, {}, {}},
+      {"word", "proj /work/proj\n", "proj", 0, {}, {"/work/proj"}, {}, ""},
+      {"leading slash of the pattern", "proj /work/proj\n", "/proj", 0, {}, {"/work/proj"}, {}, ""},
+      {"case counts", "proj /work/proj\n", "Proj", 0, {}, {}, {}, ""},
+      {"wild only", "proj /work/proj\n", "proj", 1, {}, {}, {"/work/proj"}, ""},
+      {"already perfect", "proj /work/proj\n", "proj", 0, {"/work/proj"}, {"/work/proj"}, {}, ""},
+      {"already perfect, wild only", "proj /work/proj\n", "proj", 1, {"/work/proj"}, {"/work/proj"}, {}, ""},
+      {"joins other perfect matches", "proj /work/proj\n", "proj", 0, {"/a/proj"}, {"/a/proj", "/work/proj"}, {}, ""},
+      {"other case is another directory", "proj /Work/Proj\n", "proj", 0, {"/work/proj"}, {"/work/proj", "/Work/Proj"}, {}, ""},
+      {"repeated words", "p /a\nq /x\np /b\n", "p", 0, {}, {"/a", "/b"}, {}, ""},
+      {"blank lines and indentation", "\n\n  \t p /a\n", "p", 0, {}, {"/a"}, {}, ""},
+      {"several blanks after the word", "p    /a\n", "p", 0, {}, {"/a"}, {}, ""},
+      {"a tab begins the path", "p\t/a\n", "p", 0, {}, {"\t/a"}, {}, ""},
+      {"trailing blanks kept", "p /a  \n", "p", 0, {}, {"/a  "}, {}, ""},
+      {"carriage return dropped", "p /a\r\n", "p", 0, {}, {"/a"}, {}, ""},
+      {"not normalised", "p /a//b/\n", "p", 0, {}, {"/a//b/"}, {}, ""},
+      {"no last line feed", "p /a", "p", 0, {}, {"/a"}, {}, ""},
+      {"word with nothing after it", "p\nq /b\n", "p", 0, {}, {}, {}, ""},
+      {"the line after a lone word", "p\nq /b\n", "q", 0, {}, {"/b"}, {}, ""},
+      {"word with a blank after it only", "p \nq /b\n", "p", 0, {}, {}, {}, ""},
       // A word too long for the reader is no alias, not even of its first 255 characters.
-      {"overlong word", longWord + " /a\n", longWord.substr(0, 255), 0, {}, {}, {}},
-      {"overlong path", "p /" + std::string(1100, 'x') + " q /b\np /c\n", "p", 0, {}, {"/c"}, {}},
+      {"overlong word", overlongWord.c_str(), longWord.substr(0, 255), 0, {}, {}, {}, ""},
+      {"path that fills the reader", fullLine.c_str(), "p", 0, {}, {fullPath}, {}, tooLong},
+      {"the line after it", fullLine.c_str(), "q", 0, {}, {"/b"}, {}, tooLong},
+      // A longer path is dropped with the rest of its line, never cut.
+      {"overlong path", overlongPath.c_str(), "p", 0, {}, {"/c"}, {}, tooLong},
+      {"missing file", nullptr, "p", 0, {}, {}, {}, ""},
   };
   TempTree tree;
   std::string file = tree.path("alias.zib");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    tree.file("alias.zib", row.content);
+    if (row.content) tree.file("alias.zib", row.content);
+    else unlink(file.c_str());
     nameset* perfect = namesetOf(row.perfectBefore);
     nameset* wild = namesetNew();
     ::testing::internal::CaptureStderr();
     matchAliasFile(row.pattern.c_str(), file.c_str(), perfect, wild, row.wildOnly);
-    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), row.errors);
     EXPECT_EQ(contentsOf(perfect), row.perfect);
     EXPECT_EQ(contentsOf(wild), row.wild);
     freeNameset(perfect, 1);
     freeNameset(wild, 1);
   }
-}
-
-TEST(MatchAliasFile, MissingFileIsSilent) {
-  TempTree tree;
-  nameset* perfect = namesetNew();
-  nameset* wild = namesetNew();
-  ::testing::internal::CaptureStderr();
-  matchAliasFile("p", tree.path("missing.zib").c_str(), perfect, wild, 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(perfect->size + wild->size, 0);
-  freeNameset(perfect, 1);
-  freeNameset(wild, 1);
-}
-
-TEST(MatchAliasFile, OverlongPathIsReported) {
-  TempTree tree;
-  tree.file("alias.zib", "p /" + std::string(1100, 'x') + "\n");
-  nameset* perfect = namesetNew();
-  nameset* wild = namesetNew();
-  ::testing::internal::CaptureStderr();
-  matchAliasFile("p", tree.path("alias.zib").c_str(), perfect, wild, 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Zib: error: line too long in zib_getline() ( > 1027). Fix: increase DD_MAXPATH.\n");
-  freeNameset(perfect, 1);
-  freeNameset(wild, 1);
 }
 
 }  // namespace

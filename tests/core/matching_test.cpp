@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,11 @@ TEST(MatchTreeFile, Table) {
       {"NUL in a line", {std::string("/a/src\0/x\n/b/src\n", 16)}, "src", {}, {{"/a/src", "/b/src"}, {}}},
       {"the pieces of a cut line", {"/" + std::string(1100, 'x') + "/src\n/" + std::string(1026, 'y') + "\n/a/src\n"}, "src", {}, {{"/a/src"}, {}}},
       {"a line of 1026 characters", {"/" + std::string(1021, 'y') + "/src\n"}, "src", {}, {{"/" + std::string(1021, 'y') + "/src"}, {}}},
+      // A line that fills the buffer exactly is whole; one character more and its first piece
+      // would name another directory.
+      {"a line of 1027 characters", {"/" + std::string(1022, 'y') + "/src\r\n/a/src\n"}, "src", {}, {{"/" + std::string(1022, 'y') + "/src", "/a/src"}, {}}},
+      {"a line of 1027 characters at the end", {"/" + std::string(1022, 'y') + "/src"}, "src", {}, {{"/" + std::string(1022, 'y') + "/src"}, {}}},
+      {"cut right after the name", {"/" + std::string(1022, 'y') + "/srcx\n"}, "src", {}, {{}, {}}},
   };
   TempTree tree;
   for (const Row& row : rows) {
@@ -126,6 +133,23 @@ TEST(MatchTreeFile, UnreadableFileIsReported) {
   ::testing::internal::CaptureStderr();
   matchTreeFile("src", missing.c_str(), 1, perfect, wild, nullptr, filters, 0, 0);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Zib: error: Permission denied to open file " + missing + "\n");
+  EXPECT_EQ(perfect->size + wild->size, 0);
+  freeNameset(perfect, 1);
+  freeNameset(wild, 1);
+  freeNameset(filters, 1);
+}
+
+TEST(MatchTreeFile, ReadErrorIsReported) {
+  TempTree tree;
+  tree.dirs("adir");
+  nameset* perfect = namesetNew();
+  nameset* wild = namesetNew();
+  nameset* filters = namesetNew();
+  std::string dir = tree.path("adir");
+  ::testing::internal::CaptureStderr();
+  matchTreeFile("src", dir.c_str(), 1, perfect, wild, nullptr, filters, 0, 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Zib: error: reading file " + dir + " failed: " + std::strerror(EISDIR) + "\n");
   EXPECT_EQ(perfect->size + wild->size, 0);
   freeNameset(perfect, 1);
   freeNameset(wild, 1);
@@ -175,6 +199,14 @@ TEST(MatchTreeFile, BigFileInBlocks) {
     expected.push_back(line);
     content += line + (i > 12000 && i < 13000 ? "\r\n" : "\n");
     if (i == 20000) content += "/" + std::string(5000, 'm') + "\n";
+    // A whole line of 1027 characters that ends with the first block, its line feed in the next.
+    constexpr size_t kFirstBlock = 1 << 20;
+    if (content.size() + 2000 >= kFirstBlock && content.size() < kFirstBlock - 1100) {
+      content += "/f/" + std::string(kFirstBlock - 1027 - content.size() - 4, 'q') + "\n";
+      std::string full = "/" + std::string(1023, 'q') + "/mz";
+      expected.push_back(full);
+      content += full + "\n";
+    }
   }
   ::testing::internal::CaptureStderr();
   Lists got = matchFiles(tree, {content}, "m*", {});
@@ -194,6 +226,8 @@ TEST(MatchTreeFile, DosRules) {
       {"c:/x/foo\nd:/x/foo\n", "c:/foo", {{"c:/x/foo"}, {}}},
       {"/A/Src\n/a/src\n", "src", {{"/A/Src"}, {}}},
       {"c:/\nc:/a\n", "c:/", {{"c:/"}, {}}},
+      // Every root is a perfect match of '/', not only the first.
+      {"c:/\nd:/\nc:/a\n", "/", {{"c:/", "d:/"}, {}}},
   };
   TempTree tree;
   tree.dirs("a");

@@ -110,16 +110,6 @@ TEST(StackAdd, RingRule) {
   }
 }
 
-TEST(StackFile, WrapWritesTheNewHeader) {
-  TempTree tree;
-  std::string file = tree.path("stack.zib");
-  ZibStack* stack = stackOf({"/0", "/1", "/2", "/3", "/4", "/5", "/6", "/7", "/8", "/9"}, 9, 9);
-  stackAdd(stack, "/ten");
-  stackWrite(stack, file.c_str());
-  EXPECT_EQ(TempTree::readFile(file), "0 0\n/ten\n/1\n/2\n/3\n/4\n/5\n/6\n/7\n/8\n/9\n");
-  freeZibStack(stack, 1);
-}
-
 // Each file is read without a crash, an entry that does not exist or a cut path; what was read
 // is written back as a sound file and reads the same again.
 TEST(StackFile, ReadTable) {
@@ -139,6 +129,7 @@ TEST(StackFile, ReadTable) {
     if (i < 10) ten.push_back("/e" + std::to_string(i));
   }
   const std::string longLine = "/" + std::string(1500, 'x');
+  const std::string fullLine = "/" + std::string(1026, 'x');
   const std::string tooLong = "Zib: error: line too long in zib_getline() ( > 1027). Fix: increase DD_MAXPATH.\n";
   const Row rows[] = {
       {"sound file", "1 0\n/a\n/b\n/c\n", 10, 1, 0, {"/a", "/b", "/c"}, ""},
@@ -158,6 +149,9 @@ TEST(StackFile, ReadTable) {
       {"carriage returns", "1 0\r\n/a\r\n/b\r\n", 10, 1, 0, {"/a", "/b"}, ""},
       {"numbers on two lines", "1\n0\n/a\n/b\n", 10, 1, 0, {"/a", "/b"}, ""},
       {"overlong entry", "0 0\n" + longLine + "\n/b\n", 10, 0, 0, {"/b"}, tooLong},
+      // An entry of 1027 characters fills the reader exactly (and is reported) but is whole.
+      {"entry that fills the reader", "1 0\n/a\n" + fullLine + "\r\n/b\n", 10, 1, 0, {"/a", fullLine, "/b"}, tooLong},
+      {"one character more", "0 0\n" + fullLine + "y\n/b\n", 10, 0, 0, {"/b"}, tooLong},
   };
   TempTree tree;
   std::string file = tree.path("stack.zib");
@@ -175,7 +169,9 @@ TEST(StackFile, ReadTable) {
     unlink(copy.c_str());
     stackWrite(stack, copy.c_str());
     ZibStack* again = ZibStackNew(row.maxsize);
+    ::testing::internal::CaptureStderr();
     stackRead(again, copy.c_str());
+    ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(entriesOf(again), row.entries);
     EXPECT_EQ(again->lastadded, row.lastadded);
     EXPECT_EQ(again->current, row.current);
@@ -203,21 +199,44 @@ TEST(StackFile, MissingOrUnreadableIsEmptyAndSilent) {
   }
 }
 
-TEST(StackFile, WriteKeepsAtMostMaxsizeAndReportsFailure) {
+TEST(StackFile, WriteTable) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> entries;
+    int lastadded;
+    int current;
+    int maxsize;
+    int addFirst;  // 1: stackAdd "/ten" before writing
+    std::string expected;
+  };
+  const std::vector<std::string> ten = {"/0", "/1", "/2", "/3", "/4", "/5", "/6", "/7", "/8", "/9"};
+  const Row rows[] = {
+      {"the 11th push names slot 0", ten, 9, 9, 10, 1, "0 0\n/ten\n/1\n/2\n/3\n/4\n/5\n/6\n/7\n/8\n/9\n"},
+      {"slot order, not age order", {"/a", "/b", "/c"}, 0, 2, 3, 0, "0 2\n/a\n/b\n/c\n"},
+      {"no more lines than slots", {"/a", "/b", "/c"}, 1, 0, 2, 0, "1 0\n/a\n/b\n"},
+      {"stack size 0 touches nothing", {"/a"}, 0, 0, 0, 0, "kept"},
+  };
+  TempTree tree;
+  std::string file = tree.path("stack.zib");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    tree.file("stack.zib", "kept");
+    ZibStack* stack = stackOf(row.entries, row.lastadded, row.current, row.maxsize);
+    if (row.addFirst) stackAdd(stack, "/ten");
+    EXPECT_EQ(stackWrite(stack, file.c_str()), 0);
+    EXPECT_EQ(TempTree::readFile(file), row.expected);
+    freeZibStack(stack, 1);
+  }
+}
+
+TEST(StackFile, WriteFailureIsReported) {
   TempTree tree;
   tree.file("plain", "x");
-  ZibStack* stack = stackOf({"/a", "/b", "/c"}, 1, 0, 2);
-  std::string file = tree.path("stack.zib");
-  stackWrite(stack, file.c_str());
-  EXPECT_EQ(TempTree::readFile(file), "1 0\n/a\n/b\n");
+  ZibStack* stack = stackOf({"/a"}, 0, 0);
   std::string bad = tree.path("plain/stack.zib");
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(stackWrite(stack, bad.c_str()), 0);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Zib: error: Write access to file " + bad + " denied.\n");
-  stack->maxsize = 0;
-  tree.file("stack.zib", "kept");
-  stackWrite(stack, file.c_str());
-  EXPECT_EQ(TempTree::readFile(file), "kept");
   freeZibStack(stack, 1);
 }
 

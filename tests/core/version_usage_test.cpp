@@ -3,6 +3,7 @@
 
 #include <clocale>
 #include <curses.h>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -23,11 +24,16 @@ std::string printed(Print print) {
   return ::testing::internal::GetCapturedStdout();
 }
 
-// The banner with the version and the build date as "Mon D YYYY"; `gap` is the blank run on each
-// side of the version.
-std::regex bannerOf(const std::string& gap) {
-  return std::regex("zib" + gap + std::string(kVersion) + gap + "\\((Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) " +
-                    "[1-9][0-9]? [0-9]{4}\\) - Ombrel");
+// The banner with the version and the build date; `gap` is the blank run on each side of the version.
+std::string bannerOf(const std::string& gap) {
+  return "zib" + gap + kVersion + gap + "(" + kBuildDate + ") - Ombrel";
+}
+
+// The build gives its date as the texts show it: month abbreviation, day, year.
+TEST(BuildSettings, DateForm) {
+  EXPECT_TRUE(std::regex_match(kBuildDate, std::regex("(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
+                                                      "[0-3]?[0-9] [0-9]{4}")))
+      << kBuildDate;
 }
 
 TEST(PrintVersion, Report) {
@@ -35,7 +41,7 @@ TEST(PrintVersion, Report) {
   std::vector<std::string> lines = linesOf(printed([] { printVersion("/opt/zib/share/locale"); }));
   std::setlocale(LC_CTYPE, "C");
   ASSERT_EQ(lines.size(), 13u);
-  EXPECT_TRUE(std::regex_match(lines[0], bannerOf(" "))) << lines[0];
+  EXPECT_EQ(lines[0], bannerOf(" "));
   const std::vector<std::string> rest = {
       "Chdir for Dos and Unix.",
       "",
@@ -56,7 +62,7 @@ TEST(PrintVersion, Report) {
 TEST(PrintLicense, BannerThenNotice) {
   std::vector<std::string> lines = linesOf(printed([] { printLicense(); }));
   ASSERT_GT(lines.size(), 3u);
-  EXPECT_TRUE(std::regex_match(lines[0], bannerOf(" "))) << lines[0];
+  EXPECT_EQ(lines[0], bannerOf(" "));
   EXPECT_EQ(lines[1], "Chdir for Dos and Unix.");
   std::string all = printed([] { printLicense(); });
   EXPECT_NE(all.find("GNU General Public License"), std::string::npos);
@@ -67,7 +73,7 @@ TEST(PrintLicense, BannerThenNotice) {
 TEST(PrintUsage, Text) {
   std::vector<std::string> lines = linesOf(printed([] { printUsage(); }));
   ASSERT_EQ(lines.size(), 10u + 49u + 1u);
-  EXPECT_TRUE(std::regex_match(lines[0], bannerOf("  "))) << lines[0];
+  EXPECT_EQ(lines[0], bannerOf("  "));
   EXPECT_EQ(lines[1], "Usage: zib [-a[a]] [-A <path>] [-b] [-c] [-d <drive>] [-e[e]] [-E <path>]");
   EXPECT_EQ(lines[5], "       [-z #] [-[#]] [+[#]] [=] [drive:][dir]");
   EXPECT_EQ(lines[6], "");
@@ -93,12 +99,21 @@ TEST(PrintUsage, Text) {
     SCOPED_TRACE(row.line);
     EXPECT_EQ(lines[row.line], row.text);
   }
-  // Every option line: two blanks, the option filled to 15 characters, the description.
-  for (int i = 11; i < 59; i++) {
-    SCOPED_TRACE(lines[i]);
-    EXPECT_TRUE(std::regex_match(lines[i], std::regex("  [-+=][^ ]*(, --[a-z]+)? +[^ ].*")));
-    EXPECT_NE(lines[i][17], ' ');
-    EXPECT_EQ(lines[i][16], ' ');
+  // Every option line: two blanks, the option filled to 15 characters, the description; the
+  // options in their order.
+  const char* const options[] = {
+      "-a", "-aa", "-A", "-b", "-c", "-d", "-e", "-ee", "-E", "-f", "+f", "-g", "-ga", "-gd", "-G", "-GN",
+      "-h, --help", "-i", "+i", "-j", "-K", "-k", "-l", "-L", "-m", "-M", "-n", "+n", "-N", "-o", "-od", "-q",
+      "-r", "-rmtree", "-s", "-S", "+S", "-u", "+u", "-v, --verbose", "-V, --version", "-w", "-x", "-xf",
+      "-z", "-", "+", "="};
+  ASSERT_EQ(std::size(options), 48u);
+  for (int i = 0; i < 48; i++) {
+    const std::string& line = lines[11 + i];
+    SCOPED_TRACE(line);
+    std::string field = options[i];
+    EXPECT_EQ(line.substr(0, 17), "  " + field + std::string(15 - field.size(), ' '));
+    ASSERT_GT(line.size(), 17u);
+    EXPECT_NE(line[17], ' ');
   }
 }
 
