@@ -16,10 +16,6 @@
 #include "temp_tree.h"
 
 using namespace zib;
-using testing::internal::CaptureStderr;
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStderr;
-using testing::internal::GetCapturedStdout;
 
 namespace {
 

@@ -23,6 +23,13 @@
 
 namespace zib {
 
+// The tests of the directory database read what the code under test prints through GoogleTest's
+// capture of the standard streams; these names serve every test that includes this header.
+using testing::internal::CaptureStderr;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStderr;
+using testing::internal::GetCapturedStdout;
+
 class TempTree {
  public:
   TempTree() {
