@@ -12,13 +12,10 @@
 
 #include "core/run_state.h"
 #include "core/startup.h"
+#include "paths/path_rules.h"
 #include "temp_tree.h"
 
 using namespace zib;
-using testing::internal::CaptureStderr;
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStderr;
-using testing::internal::GetCapturedStdout;
 
 namespace {
 
@@ -58,6 +55,7 @@ std::string summary(const RunState& s, Next next, const std::string& home) {
   flag("w", s.wildOnly, 0);
   flag("g", s.graphics, 0);
   flag("z", s.stack->maxsize, 10);
+  if (s.changeDrive) out += std::string(" drive=") + s.driveText;
   if (s.extraTreeFiles->size > 0) out += " f=" + joined(s.extraTreeFiles);
   if (s.relativeTreeFiles->size > 0) out += " n=" + joined(s.relativeTreeFiles);
   if (s.excluded->size > 0) out += " x=" + joined(s.excluded);
@@ -84,6 +82,7 @@ class Options : public testing::Test {
     tree.dirs("proj");
     tree.file("exclusions", "/ex/one\n\n/ex//two/\n");
   }
+  void TearDown() override { useLinuxRulesForTests(); }
 
   // Runs the loop over `words` ({H} standing for the home) after a fresh start-up.
   std::string loop(const std::vector<std::string>& words, std::string* out, std::string* errors) {
@@ -93,11 +92,11 @@ class Options : public testing::Test {
     for (const std::string& word : words) args.push_back(replaced(word, "{H}", tree.root()));
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
-    CaptureStdout();
-    CaptureStderr();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     Next next = runArgumentLoop(*state, static_cast<int>(argv.size()), argv.data());
-    *errors = replaced(GetCapturedStderr(), tree.root(), "{H}");
-    *out = GetCapturedStdout();
+    *errors = replaced(testing::internal::GetCapturedStderr(), tree.root(), "{H}");
+    *out = testing::internal::GetCapturedStdout();
     std::string result = replaced(summary(*state, next, tree.root()), tree.root(), "{H}");
     endRun(*state);
     delete state;
@@ -186,6 +185,39 @@ TEST_F(Options, FlagsAndWords) {
     std::string out, errors;
     EXPECT_EQ(loop(row.words, &out, &errors), row.expected);
     EXPECT_EQ(errors, row.errors);
+  }
+}
+
+TEST_F(Options, DriveWordsUnderDosRules) {
+  for (const char* dir : {"a", "b", "c", "d/proj"}) tree.dirs(dir);
+  const std::string roots[4] = {tree.path("a"), tree.path("b"), tree.path("c"), tree.path("d")};
+  const char* const driveRoots[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
+  ASSERT_EQ(useDosRulesForTests(driveRoots), 0);
+  // -d puts its word's first character in place of the first character of both names (here the '/' of
+  // the home), only before the stack is read.
+  const std::string homeTail = tree.root().substr(1);
+  struct Row {
+    std::vector<std::string> words;
+    std::string expected;
+  };
+  const std::vector<Row> rows = {
+      {{"-d", "e"}, "next=goOn go=e" + homeTail + "/zib.go stack=e" + homeTail + "/stack.zib"},
+      {{"-", "-d", "e"}, "next=goOn"},
+      {{"-d", ""}, "next=goOn"},
+      // -d after -G changes the -G name
+      {{"-G", "x:go", "-d", "e"}, "next=goOn go=e:/go/zib.go stack=e" + homeTail + "/stack.zib"},
+      // -n and +n make the drive of their path current; a directory gets its rtdata.zib
+      {{"-n", "d:/proj"}, "next=goOn def=0 drive=d: n=[d:/proj/rtdata.zib]"},
+      {{"+n", "D:proj"}, "next=goOn drive=d: n=[d:/proj/rtdata.zib]"},
+      {{"+n", "b:/no/file"}, "next=goOn drive=b: n=[b:/no/file]"},
+  };
+  for (const Row& row : rows) {
+    std::string trace;
+    for (const std::string& word : row.words) trace += "[" + word + "]";
+    SCOPED_TRACE(trace);
+    std::string out, errors;
+    EXPECT_EQ(loop(row.words, &out, &errors), row.expected);
+    EXPECT_EQ(errors, "");
   }
 }
 
