@@ -1,8 +1,10 @@
 // Composing the text of one tree line from its start node up to the root, and the -gd print.
 #include "browser/tree_lines.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "browser/tree_build.h"
@@ -97,6 +99,109 @@ const char* lineTooLong() {
   return treeLineBuffer;
 }
 
+// 1 when `tree` is a root laid out as layoutTree leaves a fresh tree: nothing folded, no empty child
+// slot, every y where the layout puts it. Then the line of every leaf follows from the shape alone.
+int isFreshLayout(const dirnode* tree) {
+  if (tree->parent || tree->y != 0) return 0;
+  struct Frame {
+    const dirnode* node;
+    int next;
+  };
+  std::vector<Frame> stack{{tree, 0}};
+  int lastLine = 0;
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.node->fold == 1) return 0;
+    if (top.next >= top.node->size) {
+      stack.pop_back();
+      continue;
+    }
+    int position = top.next++;
+    const dirnode* child = top.node->subdirs[position];
+    if (!child || child->y != (position == 0 ? top.node->y : lastLine + 1)) return 0;
+    lastLine = child->y;
+    stack.push_back({child, 0});
+  }
+  return 1;
+}
+
+// Appends a piece left to right: blank, name, blank and the connector, or blanks and the connector.
+void appendPiece(std::string& out, const Piece& piece, const dirnode* node, int nameBytes, int width) {
+  if (piece.withName) {
+    out += ' ';
+    out.append(node->name, static_cast<size_t>(nameBytes));
+    out += ' ';
+  } else {
+    out.append(static_cast<size_t>(width), ' ');
+  }
+  out += piece.connector;
+}
+
+// The kind of a node's piece on the lines below the first one of its child at `position`.
+PieceKind childKind(const dirnode* node, int position) {
+  if (node->size == 1) return PieceKind::OnlyChild;
+  if (position == 0) return PieceKind::FirstChild;
+  return position == node->size - 1 ? PieceKind::LastChild : PieceKind::MiddleChild;
+}
+
+// Writes the lines of a fresh tree (isFreshLayout) in one pre-order pass, left to right: a line that
+// begins below a node shares the text left of that node (`left`) with the node's other lines, so no
+// line is composed from its end up. A line that comes near the length limit is composed by
+// getTreeLine, which decides about the limit. The output goes to stdout in large blocks.
+void printFreshTree(const dirnode* tree) {
+  constexpr size_t kBlock = 1 << 16;
+  struct Frame {
+    const dirnode* node;
+    int next;
+    int width;
+    int maxBytes;       // the longest name in bytes from the root to this node
+    size_t leftLength;  // length of `left` for the lines below this node's first one
+  };
+  std::string out;
+  out.reserve(kBlock + kTreeLineSize);
+  std::string left = " ";  // every line but the first begins with a blank
+  std::vector<Frame> stack;
+  size_t lineStart = 0;
+  const dirnode* node = tree;
+  for (;;) {
+    // The text left of `node` on its own line is in `out`: add its piece, go on to its first child.
+    int bytes = 0;
+    int width = measureNodeName(node, &bytes);
+    int maxBytes = std::max(bytes, stack.empty() ? 0 : stack.back().maxBytes);
+    if (node->size > 0) {
+      appendPiece(out, choosePiece(childKind(node, 0), 1, 0), node, bytes, width);
+      stack.push_back({node, 1, width, maxBytes, left.size()});
+      left.append(static_cast<size_t>(width), ' ');
+      left += choosePiece(childKind(node, 0), 0, 0).connector;
+      node = node->subdirs[0];
+      continue;
+    }
+    appendPiece(out, choosePiece(PieceKind::Start, 1, 0), node, bytes, width);
+    if (out.size() - lineStart + static_cast<size_t>(maxBytes) + 8 > kTreeLineSize) {
+      out.resize(lineStart);
+      out += getTreeLine(node, node->y, &node->y, nullptr, 0);
+    }
+    out += '\n';
+    if (out.size() >= kBlock) {
+      std::fwrite(out.data(), 1, out.size(), stdout);
+      out.clear();
+    }
+    // The next line begins at the next child of the nearest node that has one left.
+    while (!stack.empty() && stack.back().next >= stack.back().node->size) stack.pop_back();
+    if (stack.empty()) break;
+    Frame& owner = stack.back();
+    int position = owner.next++;
+    left.resize(owner.leftLength);
+    lineStart = out.size();
+    out += left;
+    appendPiece(out, choosePiece(childKind(owner.node, position), 1, 0), owner.node, 0, owner.width);
+    left.append(static_cast<size_t>(owner.width), ' ');
+    left += choosePiece(childKind(owner.node, position), 0, 0).connector;
+    node = owner.node->subdirs[position];
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
 }  // namespace
 
 const char* getTreeLine(const dirnode* node, int childY, const int* lineY, const dirnode* current,
@@ -130,6 +235,10 @@ const char* getTreeLine(const dirnode* node, int childY, const int* lineY, const
 
 void dumpTree(const dirnode* tree) {
   if (!tree) return;
+  if (isFreshLayout(tree)) {
+    printFreshTree(tree);
+    return;
+  }
   // Pre-order over every node, folded or not; each leaf ends one line.
   std::vector<const dirnode*> pending{tree};
   while (!pending.empty()) {

@@ -177,5 +177,74 @@ TEST(TreeLines, DumpPrintsEveryLine) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
+// What the print must write: getTreeLine of every leaf in pre-order, each followed by a newline.
+std::string linesOfLeaves(const dirnode* node) {
+  if (node->size <= 0) return std::string(getTreeLine(node, node->y, &node->y, nullptr, 0)) + "\n";
+  std::string out;
+  for (int i = 0; i < node->size; i++) out += linesOfLeaves(node->subdirs[i]);
+  return out;
+}
+
+std::string printed(const dirnode* tree) {
+  testing::internal::CaptureStdout();
+  dumpTree(tree);
+  fflush(stdout);
+  return testing::internal::GetCapturedStdout();
+}
+
+// Wide and deep enough that the print fills several output blocks.
+std::vector<std::string> manyPaths() {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 40; i++) {
+    for (int j = 0; j < 40; j++) paths.push_back("/top" + std::to_string(i) + "/mid" + std::to_string(j) + "/leaf");
+  }
+  return paths;
+}
+
+TEST(TreeLines, DumpWritesTheLineOfEveryLeaf) {
+  std::vector<std::string> nearLimit = longChain(10);
+  nearLimit.push_back("/b");
+  std::vector<std::string> pastLimit = longChain(11);
+  pastLimit.insert(pastLimit.begin(), "/0");
+  pastLimit.push_back("/b/c");
+  struct Row {
+    const char* name;
+    std::vector<std::string> paths;
+    const char* folded;  // a node folded after the layout (no new layout), or null
+    int relayout;        // 1: lay the tree out again after folding
+  };
+  const Row rows[] = {
+      {"example", kExamplePaths, nullptr, 0},
+      {"several output blocks", manyPaths(), nullptr, 0},
+      {"a line that just fits", nearLimit, nullptr, 0},
+      {"a line past the limit between short ones", pastLimit, nullptr, 0},
+      // The print does not look at fold flags, but the lines do.
+      {"folded, laid out again", kExamplePaths, "/src/app", 1},
+      {"folded, old layout", kExamplePaths, "/src/app", 0},
+      {"folded leaf", kExamplePaths, "/src/lib", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TestTree tree(row.paths);
+    if (row.folded) tree.at(row.folded)->fold = 1;
+    if (row.relayout) layoutTree(tree.root());
+    std::string expected = linesOfLeaves(tree.root());
+    EXPECT_EQ(printed(tree.root()), expected);
+  }
+}
+
+TEST(TreeLines, DumpOfUtf8Names) {
+  Utf8Locale utf8;
+  if (!utf8.ok()) GTEST_SKIP() << "no UTF-8 locale";
+  TestTree tree({"/\xc3\xa9t\xc3\xa9/a", "/\xc3\xa9t\xc3\xa9/b/c", "/\xe6\x97\xa5/d", "/\xe6\x97\xa5/e", "/z"});
+  EXPECT_EQ(printed(tree.root()), linesOfLeaves(tree.root()));
+  // Blanks stand for the columns of a name: é one, 日 two.
+  EXPECT_EQ(printed(tree.root()), dots("./.-+-.z.\n"
+                                       "....|-.\xc3\xa9t\xc3\xa9.-+-.a.\n"
+                                       "....|.......`-.b.---.c.\n"
+                                       "....`-.\xe6\x97\xa5.-+-.d.\n"
+                                       "...........`-.e.\n"));
+}
+
 }  // namespace
 }  // namespace zib
