@@ -16,6 +16,7 @@
 #include "build_settings.h"
 #include "containers/nameset.h"
 #include "core/run_state.h"
+#include "paths/path_rules.h"
 #include "temp_tree.h"
 
 using namespace zib;
@@ -50,18 +51,21 @@ class Startup : public testing::Test {
     for (const auto& [name, value] : saved_) setOrUnset(name.c_str(), value);
   }
 
-  // A fresh run state after start-up, and what start-up printed on standard error.
-  RunState& start(Next* next, std::string* errors) {
+  // A fresh run state after start-up; what start-up returned and printed on standard error go to
+  // `next_` and `errors_`.
+  RunState& start() {
     if (state_) endRun(*state_);
     state_ = std::make_unique<RunState>();
     CaptureStderr();
-    *next = startUp(*state_);
-    *errors = GetCapturedStderr();
+    next_ = startUp(*state_);
+    errors_ = GetCapturedStderr();
     return *state_;
   }
 
   std::vector<std::pair<std::string, Value>> saved_;
   std::unique_ptr<RunState> state_;
+  Next next_ = Next::goOn;
+  std::string errors_;
 };
 
 std::string passwordHome() {
@@ -94,11 +98,9 @@ TEST_F(Startup, HomeAndDataFileNames) {
     SCOPED_TRACE(row.what);
     setOrUnset("ZIBHOME", row.zibHome);
     setOrUnset("HOME", row.home);
-    Next next;
-    std::string errors;
-    RunState& state = start(&next, &errors);
-    EXPECT_EQ(next, Next::goOn);
-    EXPECT_EQ(errors, "");
+    RunState& state = start();
+    EXPECT_EQ(next_, Next::goOn);
+    EXPECT_EQ(errors_, "");
     EXPECT_EQ(state.homeDir, row.homeDir);
     EXPECT_EQ(state.scanDir, row.homeDir);
     EXPECT_EQ(state.keepDrive, row.keepDrive);
@@ -108,6 +110,52 @@ TEST_F(Startup, HomeAndDataFileNames) {
     EXPECT_EQ(std::string(state.extraFile), row.homeDir == "/" ? "//extra.zib" : row.homeDir + "/extra.zib");
     EXPECT_EQ(std::string(state.banFile), row.homeDir == "/" ? "//ban.zib" : row.homeDir + "/ban.zib");
     EXPECT_EQ(std::string(state.aliasFile), row.homeDir == "/" ? "//alias.zib" : row.homeDir + "/alias.zib");
+  }
+}
+
+// A user id that the password database does not know, or 0 when none is found.
+uid_t unknownUserId() {
+  for (uid_t id = 54321; id < 54400; id++) {
+    if (getpwuid(id) == nullptr) return id;
+  }
+  return 0;
+}
+
+// Without ZIBHOME, HOME and an entry in the password database the data files lie at the root; where there
+// are drives the go script and the stack file lie on drive c:, and other users' homes below //users.
+TEST_F(Startup, NoHomeAnywhere) {
+  uid_t unknown = unknownUserId();
+  if (geteuid() != 0 || unknown == 0) GTEST_SKIP() << "needs root and a user id without a passwd entry";
+  struct Row {
+    int dosRules;
+    std::string expected;
+  };
+  const std::vector<Row> rows = {
+      {0, "home=/ keep=0 scan=/ tree=/treedata.zib extra=/extra.zib ban=/ban.zib alias=/alias.zib go=/zib.go "
+          "stack=/stack.zib users=//home"},
+      {1, "home=/ keep=0 scan=/ tree=/treedata.zib extra=/extra.zib ban=/ban.zib alias=/alias.zib "
+          "go=c:/zib.go stack=c:/stack.zib users=//users"},
+  };
+  TempTree tree;
+  for (const char* dir : {"a", "b", "c", "d"}) tree.dirs(dir);
+  const std::string roots[4] = {tree.path("a"), tree.path("b"), tree.path("c"), tree.path("d")};
+  const char* const driveRoots[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
+  const std::string output = tree.path("output");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.dosRules ? "DOS rules" : "Linux rules");
+    int status = runInChild(
+        [&] {
+          if (row.dosRules && useDosRulesForTests(driveRoots) != 0) _exit(3);
+          if (setresgid(unknown, unknown, unknown) != 0 || setresuid(unknown, unknown, unknown) != 0) _exit(4);
+          RunState* state = new RunState();
+          if (startUp(*state) != Next::goOn) _exit(5);
+          std::printf("home=%s keep=%d scan=%s tree=%s extra=%s ban=%s alias=%s go=%s stack=%s users=%s",
+                      state->homeDir, state->keepDrive, state->scanDir, state->treeFile, state->extraFile,
+                      state->banFile, state->aliasFile, state->goFile, state->stackFile, state->usersHome);
+        },
+        0, output);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(TempTree::readFile(output), row.expected);
   }
 }
 
@@ -138,11 +186,9 @@ TEST_F(Startup, LimitsOfEnvironmentValues) {
     if (variable != "HOME") setenv("ZIBHOME", "/srv/zib", 1);
     std::string value = "/" + std::string(row.length - 1, 'v');
     setenv(row.variable, value.c_str(), 1);
-    Next next;
-    std::string errors;
-    RunState& state = start(&next, &errors);
-    EXPECT_EQ(next, row.next);
-    EXPECT_EQ(errors, row.errors);
+    RunState& state = start();
+    EXPECT_EQ(next_, row.next);
+    EXPECT_EQ(errors_, row.errors);
     if (row.next == Next::goOn && variable == "ZIBUSERSHOME") {
       EXPECT_EQ(state.usersHome, value);
     }
@@ -172,10 +218,8 @@ TEST_F(Startup, UsersHomeAndCatalogueDefaults) {
     setenv("ZIBHOME", "/srv/zib", 1);
     setOrUnset("ZIBUSERSHOME", row.usersHome);
     setOrUnset("ZIBLOCALEDIR", row.localeDir);
-    Next next;
-    std::string errors;
-    RunState& state = start(&next, &errors);
-    EXPECT_EQ(next, Next::goOn);
+    RunState& state = start();
+    EXPECT_EQ(next_, Next::goOn);
     EXPECT_EQ(state.usersHome, row.expectedUsers);
     EXPECT_EQ(state.localeDir, row.expectedLocale);
   }
@@ -219,10 +263,8 @@ TEST_F(Startup, ListsAndFlagsOfANewRun) {
   setenv("ZIBBAN", "/env/ban", 1);
   setenv("ZIBEXCLUDE", "/x;/y", 1);
   setenv("ZIBFILTER", "proj", 1);
-  Next next;
-  std::string errors;
-  RunState& state = start(&next, &errors);
-  ASSERT_EQ(next, Next::goOn);
+  RunState& state = start();
+  ASSERT_EQ(next_, Next::goOn);
   // the ban file's lines, normalised, then ZIBBAN
   EXPECT_EQ(contentsOf(state.banned), (std::vector<std::string>{"/banned/one", "/banned/two", "/env/ban"}));
   EXPECT_EQ(contentsOf(state.excluded), (std::vector<std::string>{"/x", "/y"}));
@@ -245,16 +287,14 @@ TEST_F(Startup, ListsAndFlagsOfANewRun) {
   // a missing ban file is silent
   tree.file("ban.zib", "");
   unlink(tree.path("ban.zib").c_str());
-  start(&next, &errors);
-  EXPECT_EQ(errors, "");
+  start();
+  EXPECT_EQ(errors_, "");
 }
 
 TEST_F(Startup, ColoursVariableIsKeptWhenSet) {
   setenv("ZIBHOME", "/srv/zib", 1);
   setenv("PDC_ORIGINAL_COLORS", "0", 1);
-  Next next;
-  std::string errors;
-  start(&next, &errors);
+  start();
   EXPECT_STREQ(std::getenv("PDC_ORIGINAL_COLORS"), "0");
 }
 
