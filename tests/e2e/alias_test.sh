@@ -2,11 +2,8 @@
 # Aliases end to end: -l writes one, a pattern equal to the word (less one leading '/') finds it with case,
 # -w makes it a wild match, and words that could not be read back are refused.
 source "$(dirname "$0")/lib.sh"
-make_tree
+scanned_tree
 mkdir -p "$T/far/away"
-cd "$H"
-run_direct -s >/dev/null
-idle=$'\n'
 
 RUN_IN=$T/far/away run_direct -l fa
 check "-l: stdout" "Zib: $T/far/away added to aliasfile $H/alias.zib
@@ -31,8 +28,7 @@ check_run "alias with a leading /" 0 "-> $T/far/away
 " ""
 cd "$H"
 run FA
-check_run "alias words keep their case" 0 "" "Zib: No directory found matching FA
-Zib: Perhaps you need to rescan the disk or path is banned.
+check_run "alias words keep their case" 0 "" "$(no_match FA)
 "
 # The alias joins the perfect matches; with -w the wild ones.
 run -od -w fa

@@ -2,9 +2,7 @@
 # The environment of a run, end to end: ZIBHOME over HOME, the password database when neither is set,
 # over-long values (status 1, no go script), ZIBBAN, ZIBEXCLUDE and ZIBFILTER, and -v listing them.
 source "$(dirname "$0")/lib.sh"
-make_tree
-cd "$H"
-run_direct -s >/dev/null
+scanned_tree
 
 # ZIBHOME wins over HOME: the data files of ZIBHOME are used.
 mkdir -p "$T/zibhome"
@@ -23,8 +21,7 @@ out=$(cd "$T/nobody" && env -u HOME -u ZIBHOME setpriv --reuid=65534 --regid=655
 home=$(getent passwd 65534 | cut -d: -f6)
 check "password database home" "Zib: error: Permission denied to open directory $home
 Zib: error: Permission denied to open file $home/treedata.zib
-Zib: No directory found matching foo
-Zib: Perhaps you need to rescan the disk or path is banned." "$out"
+$(no_match foo)" "$out"
 
 # Over-long values: the run ends with status 1 before anything is written.
 printf 'cd /old\n' >"$T/old.go"
@@ -77,8 +74,7 @@ Zib: banning {/b1}
 Zib: banning {/b2}
 Zib: excluding {/x1}
 Zib: filtering {*f1*}
-" "Zib: No directory found matching srcold
-Zib: Perhaps you need to rescan the disk or path is banned.
+" "$(no_match srcold)
 "
 
 finish

@@ -86,6 +86,23 @@ check_file() {
   check "$1" "$3" "$content"
 }
 
+# The fixture tree and the directories given, scanned into the default tree-data file; the home is then the
+# current directory.
+scanned_tree() {
+  make_tree
+  [ $# -eq 0 ] || mkdir -p "$@"
+  cd "$H" || exit 1
+  run_direct -s >/dev/null
+}
+
+# The idle go script: a single empty line.
+idle=$'\n'
+
+# What a run that finds nothing for the name $1 prints on standard error.
+no_match() {
+  printf 'Zib: No directory found matching %s\nZib: Perhaps you need to rescan the disk or path is banned.\n' "$1"
+}
+
 # The lines given, each followed by a line break.
 lines() {
   [ $# -eq 0 ] || printf '%s\n' "$@"

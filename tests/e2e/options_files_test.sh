@@ -4,9 +4,8 @@
 # request (-f +f -n +n -u +u). An action without a name changes nothing and leaves the idle go script.
 source "$(dirname "$0")/lib.sh"
 make_tree
-idle=$'\n'
 
-# check_action NAME: the last direct run was an action without a name.
+# check_idle NAME: the last direct run was an action without a name.
 check_idle() {
   check "$1: status" 0 "$STATUS"
   check "$1: idle go script" "$idle" "$GO"
@@ -44,15 +43,19 @@ check_run "match from the extra file" 0 "-> $H/late
 RUN_IN=$H/late run_direct -ee
 check "-ee: extra file" "$(lines "$H/late" "$H/late" "${ancestors[@]:2}")" "$(cat "$H/extra.zib")"
 
-# -b: the current directory is banned, with everything below it.
-RUN_IN=$H/music run_direct -b
-check_file "-b: ban file" "$H/ban.zib" "$H/music
+# -b (and -B): the current directory is banned, with everything below it.
+for option in -B -b; do
+  rm -f "$H/ban.zib"
+  RUN_IN=$H/music run_direct $option
+  check "$option: stdout" "Zib: $H/music added to file $H/ban.zib
+" "$OUT"
+  check_file "$option: ban file" "$H/ban.zib" "$H/music
 "
-check_idle "-b"
+  check_idle "$option"
+done
 cd "$H"
 run rock
-check_run "banned" 0 "" "Zib: No directory found matching rock
-Zib: Perhaps you need to rescan the disk or path is banned.
+check_run "banned" 0 "" "$(no_match rock)
 "
 rm "$H/ban.zib"
 
@@ -113,8 +116,7 @@ check_run "-n" 0 "-> $H/projects/src/lib
 " ""
 cd "$H"
 run -n "$H/projects" rock
-check_run "-n leaves the default file out" 0 "" "Zib: No directory found matching rock
-Zib: Perhaps you need to rescan the disk or path is banned.
+check_run "-n leaves the default file out" 0 "" "$(no_match rock)
 "
 run -od +n "$H/projects/rtdata.zib" 'r*'
 check_run "+n names the file itself" 0 "$H/music/rock

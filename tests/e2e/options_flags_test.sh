@@ -3,14 +3,7 @@
 # -gd without a name, -V/--version, -L, the usage text, option words read by their first two characters,
 # and words too long for a path.
 source "$(dirname "$0")/lib.sh"
-make_tree
-mkdir -p "$H/projects/Lib"
-cd "$H"
-run_direct -s >/dev/null
-idle=$'\n'
-no_match() {
-  printf 'Zib: No directory found matching %s\nZib: Perhaps you need to rescan the disk or path is banned.\n' "$1"
-}
+scanned_tree "$H/projects/Lib"
 
 # Case: ignored by default, regarded after +i, ignored again after a later -i.
 run -od LIB

@@ -83,8 +83,7 @@ check "pattern with a blank: where" "$H/docs/my docs" "$WHERE"
 # No match: the message, no change.
 cd "$H"
 run nothing
-check_run "no match" 0 "" "Zib: No directory found matching nothing
-Zib: Perhaps you need to rescan the disk or path is banned.
+check_run "no match" 0 "" "$(no_match nothing)
 "
 check "no match: where" "$H" "$WHERE"
 

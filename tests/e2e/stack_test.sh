@@ -57,7 +57,7 @@ $d3 *
 " ""
 check "-od =: where" "$H" "$WHERE"
 run_direct -o =
-check "= aborted: go script" $'\n' "$GO"
+check "= aborted: go script" "$idle" "$GO"
 
 # -j with a stack move prints the entry instead of the arrow line.
 cd "$H"

@@ -3,14 +3,11 @@
 # made-up language xx, its translations are printed in place of the English texts.
 source "$(dirname "$0")/lib.sh"
 : "${ZIB_TEST_LOCALE_DIR:?ZIB_TEST_LOCALE_DIR must name the compiled test catalogues}"
-make_tree
-cd "$H"
-run_direct -s >/dev/null
+scanned_tree
 
 # English without the catalogue's language.
 ZIBLOCALEDIR=$ZIB_TEST_LOCALE_DIR run nothing
-check "English" "Zib: No directory found matching nothing
-Zib: Perhaps you need to rescan the disk or path is banned.
+check "English" "$(no_match nothing)
 " "$ERR"
 
 # The translation, with the arguments in their places.

@@ -3,7 +3,6 @@
 # extra file; -f and -n files in place of the default one), display columns in a UTF-8 locale, and the
 # first run, which scans the home directory before printing.
 source "$(dirname "$0")/lib.sh"
-idle=$'\n'
 
 printf '%s\n' /src/lib /src/app/gui /src/app/cli /doc /tmp/a/b /src-old >"$H/treedata.zib"
 printf '%s\n' /opt/x >"$H/extra.zib"
