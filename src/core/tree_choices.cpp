@@ -2,6 +2,7 @@
 // given, and the tree of several matches.
 #include "core/tree_choices.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -29,7 +30,8 @@ int prefixLength(const char* file) {
 }
 
 // Adds every non-empty line of the relative tree-data file `file`, put behind the file's directory and
-// normalised, to `list`. A line that would not fit a path with its prefix is left out with a message.
+// normalised, to `list`. A line that would not fit a path with its prefix is left out with a message; a
+// file that cannot be opened or read is reported as the other tree-data files are.
 void loadRelativeTreeFile(const char* file, nameset* list) {
   FILE* stream = std::fopen(file, "r");
   if (stream == nullptr) {
@@ -50,6 +52,9 @@ void loadRelativeTreeFile(const char* file, nameset* list) {
     std::snprintf(path, sizeof path, "%.*s%s", prefix, file, line);
     zib_fixpath(path, sizeof path);
     addToNamesetArray(textNew(path), list);
+  }
+  if (std::ferror(stream)) {
+    std::fprintf(stderr, _("Zib: error: reading file %s failed: %s\n"), file, std::strerror(errno));
   }
   std::fclose(stream);
 }

@@ -34,6 +34,16 @@ check_run "-gd: -f and -n files" 0 "$(lines \
   '    `- proj --- src ')
 " ""
 
+# A tree-data file that cannot be read is reported, a relative one as the others, and the tree shows the rest.
+mkdir -p "$T/unreadable/rtdata.zib"
+RUN_IN=$T run_direct -gd -f "$T/more.zib" -n unreadable
+check_run "-gd: a relative file that cannot be read" 0 "$(lines \
+  ' / -+- doc ' \
+  '    |- opt --- x ' \
+  '    `- var --- log ')
+" "Zib: error: reading file unreadable/rtdata.zib failed: Is a directory
+"
+
 # Names are measured in display columns: in a UTF-8 locale e-acute takes one column, in the C locale each
 # of its bytes shows as one.
 printf '%s\n' $'/caf\xc3\xa9/a' $'/caf\xc3\xa9/b' >"$H/treedata.zib"
