@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -52,6 +53,19 @@ void writeLine(Scan& scan) {
 
 void scanLevel(Scan& scan, const WalkDir* dir);
 
+// Writes the line of the directory whose path scan.path holds and, when the walk opened it
+// (`opened` 0), its subtree; closes it. A directory the walk could not open for want of read
+// permission, but that one may change into (`name` in `dirFd`), is recorded with nothing below it.
+void writeOpened(Scan& scan, int opened, WalkDir* dir, int dirFd, const char* name) {
+  if (opened == 0) {
+    writeLine(scan);
+    scanLevel(scan, dir);
+    walkClose(dir);
+  } else if (errno == EACCES && faccessat(dirFd, name, X_OK, AT_EACCESS) == 0) {
+    writeLine(scan);
+  }
+}
+
 // Enters the subdirectory `name` of `parent`, whose path is the first `parentLength` characters
 // of scan.path, writes its line and its subtree.
 void scanChild(Scan& scan, const WalkDir* parent, const char* name, int parentLength) {
@@ -67,11 +81,9 @@ void scanChild(Scan& scan, const WalkDir* parent, const char* name, int parentLe
   if (separator) scan.path[parentLength] = '/';
   std::memcpy(scan.path + parentLength + separator, name, length - parentLength - separator + 1);
   scan.length = length;
-  WalkDir child;
-  if (indexOfCoveringPattern(scan.path, scan.excluded) < 0 && walkOpenChild(parent, name, &child) == 0) {
-    writeLine(scan);
-    scanLevel(scan, &child);
-    walkClose(&child);
+  if (indexOfCoveringPattern(scan.path, scan.excluded) < 0) {
+    WalkDir child;
+    writeOpened(scan, walkOpenChild(parent, name, &child), &child, parent->fd, name);
   }
   scan.path[parentLength] = '\0';
   scan.length = parentLength;
@@ -215,12 +227,10 @@ void finddirs(const char* path, const int* offset, FILE* out, int* keepDrive,
   zib_fixpath(scan.path, kPathBufferSize);
   stripDrivePrefix(scan.path, keepDrive);
   scan.length = static_cast<int>(std::strlen(scan.path));
-  WalkDir top;
   int unwritable = scan.offset < scan.length && holdsLineBreak(scan.path + scan.offset);
-  if (!unwritable && indexOfCoveringPattern(scan.path, excluded) < 0 && walkOpenTop(".", &top) == 0) {
-    writeLine(scan);
-    scanLevel(scan, &top);
-    walkClose(&top);
+  if (!unwritable && indexOfCoveringPattern(scan.path, excluded) < 0) {
+    WalkDir top;
+    writeOpened(scan, walkOpenTop(".", &top), &top, AT_FDCWD, ".");
   }
   zib_chdir("..");
 }

@@ -300,6 +300,40 @@ TEST_F(DiskScan, PathTooLongIsReportedAndTheWalkGoesOn) {
   EXPECT_EQ(sorted(lines), sorted(expected));
 }
 
+// Permissions only bind a user other than root: the scans run as user 65534.
+TEST_F(DiskScan, DirectoryThatCanBeEnteredButNotListedIsRecordedAlone) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+  chmod(tree.root().c_str(), 0755);
+  for (const char* d : {"a/enter-only/below", "a/list-only/below", "a/closed/below", "a/open/below", "out"}) {
+    tree.dirs(d);
+  }
+  chmod(tree.path("a/enter-only").c_str(), 0711);
+  chmod(tree.path("a/list-only").c_str(), 0744);
+  chmod(tree.path("a/closed").c_str(), 0700);
+  chown(tree.path("out").c_str(), 65534, 65534);
+  struct Row {
+    std::string start;
+    Lines lines;
+  };
+  const std::vector<Row> rows = {
+      {"a", {"a", "a/enter-only", "a/open", "a/open/below"}},
+      // the start itself can be entered but not listed
+      {"a/enter-only", {"a/enter-only"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.start);
+    const std::string file = tree.path("out/treedata.zib");
+    unlink(file.c_str());
+    int status = runInChild([&] { scan(tree.path(row.start), file); }, 1);
+    EXPECT_EQ(status, 0);
+    Lines expected;
+    for (const std::string& line : row.lines) expected.push_back(tree.path(line));
+    Lines lines = linesOf(TempTree::readFile(file));
+    EXPECT_EQ(sorted(lines), sorted(expected));
+    EXPECT_TRUE(isPreOrder(lines));
+  }
+}
+
 TEST_F(DiskScan, StartThatIsNoDirectory) {
   tree.file("plain", "");
   const std::string file = tree.path("treedata.zib");
