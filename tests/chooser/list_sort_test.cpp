@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,60 @@ TEST(SortNameset, LongListsEndSorted) {
   }
 }
 
+// Paths of a small tree, drawn with a fixed seed: shared beginnings of every length around the
+// 8 and 16 bytes that the sort packs, names that end there, duplicates, bytes above 127, an empty text.
+Entries drawnPaths(int count) {
+  const char* parts[] = {"/usr", "/usr/", "/usr/src", "/usr/src/", "/usr/srcx", "/usr/src/linux",
+                         "/usr/src/linux-", "/usr/src/linux-6", "/\xc3\xa9t\xc3\xa9", "/\xff", "/a"};
+  const char* names[] = {"", "a", "b", "ab", "src", "\x7f", "\x80x", "12345678", "1234567",
+                         "123456789"};
+  Entries paths;
+  unsigned seed = 20261227;
+  const auto next = [&seed](unsigned range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  for (int i = 0; i < count; ++i) {
+    std::string path = parts[next(std::size(parts))];
+    const unsigned depth = next(4);
+    for (unsigned level = 0; level < depth; ++level) path += std::string("/") + names[next(std::size(names))];
+    paths.push_back(path);
+  }
+  paths.push_back("");
+  return paths;
+}
+
+TEST(SortNameset, LongListsInByteOrderInTheCAndPosixLocales) {
+  for (const char* locale : {"C", "POSIX"}) {
+    for (int count : {63, 64, 500, 5000}) {
+      SCOPED_TRACE(std::string(locale) + " " + std::to_string(count));
+      LocaleScope scope(locale);
+      const Entries input = drawnPaths(count);
+      Entries expected = input;
+      std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+        return std::strcmp(a.c_str(), b.c_str()) < 0;
+      });
+      nameset* n = namesetOf(input);
+      sortNameset(n);
+      EXPECT_EQ(entriesOf(n), expected);
+      freeNameset(n, 1);
+    }
+  }
+}
+
+TEST(SortNameset, EqualEntriesKeepTheQuicksortOrder) {
+  // Outside the C locale different texts can collate equal, and their order shows. The order of
+  // equal entries is the one of the quicksort with the middle entry as pivot (not a stable order):
+  // b0 a1 b2 a3 b4 gives a3 a1 b2 b0 b4. Equal copies of a text stand in for such texts here.
+  LocaleScope utf8("C.UTF-8");
+  nameset* n = namesetOf({"/b", "/a", "/b", "/a", "/b"});
+  const std::vector<text> before(n->array, n->array + n->size);
+  sortNameset(n);
+  const std::vector<text> expected = {before[3], before[1], before[2], before[0], before[4]};
+  EXPECT_EQ(std::vector<text>(n->array, n->array + n->size), expected);
+  freeNameset(n, 1);
+}
+
 TEST(SortNameset, MovesPointersOnly) {
   LocaleScope c("C");
   nameset* n = namesetOf({"/b", "/a"});
@@ -97,6 +153,17 @@ TEST(SortNamesetRange, SortsOnlyTheRange) {
     EXPECT_EQ(entriesOf(n), c.expected);
     freeNameset(n, 1);
   }
+}
+
+TEST(SortNamesetRange, LongRangeLeavesTheRestAlone) {
+  LocaleScope c("C");
+  const Entries input = drawnPaths(300);
+  Entries expected = input;
+  std::sort(expected.begin() + 10, expected.begin() + 211);
+  nameset* n = namesetOf(input);
+  sortNamesetRange(n, 10, 210);
+  EXPECT_EQ(entriesOf(n), expected);
+  freeNameset(n, 1);
 }
 
 TEST(SwapElements, ExchangesTwoEntries) {
