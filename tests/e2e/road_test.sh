@@ -130,6 +130,18 @@ for expected in "$H/projects/src" "$H/work/src" "$H/projects/src"; do
   check "-j src: where" "$expected" "$WHERE"
 done
 
+# -c with -od prints the name and changes nothing; with -j the escaped directory stands in for the arrow line.
+cd "$H"
+run -c -od "$H/docs/my docs"
+check_run "-c -od" 0 "$H/docs/my docs
+" ""
+check "-c -od: where" "$H" "$WHERE"
+run -c -j "$H/docs/my docs"
+check_run "-c -j" 0 "$H/docs/my\\ docs
+" ""
+check "-c -j: where" "$H/docs/my docs" "$WHERE"
+check "-c -j: pushed" 1 "$(grep -c -x -F "$H/docs/my docs" "$H/stack.zib")"
+
 # A change that fails because the directory is gone drops it and its subtree from the tree-data file; -k
 # keeps them.
 cd "$H"
