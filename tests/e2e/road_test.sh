@@ -140,7 +140,8 @@ run -c -j "$H/docs/my docs"
 check_run "-c -j" 0 "$H/docs/my\\ docs
 " ""
 check "-c -j: where" "$H/docs/my docs" "$WHERE"
-check "-c -j: pushed" 1 "$(grep -c -x -F "$H/docs/my docs" "$H/stack.zib")"
+read -r last _ <"$H/stack.zib"
+check "-c -j: pushed" "$H/docs/my docs" "$(sed -n "$((last + 2))p" "$H/stack.zib")"
 
 # A change that fails because the directory is gone drops it and its subtree from the tree-data file; -k
 # keeps them.
