@@ -27,25 +27,24 @@ namespace {
 constexpr int kMaxAliasWordLength = 255;
 constexpr int kMaxUsersTreePathLength = 1028;
 
-// Copies `word` into `buffer` (kStateBufferSize bytes). A word too long to be held whole is refused with a
-// message naming `option`: it is never cut, as a cut name could name another directory. 0, or -1 refused.
+// Refuses the word of `option` that a path buffer cannot hold whole: it is never cut, as a cut name could
+// name another directory. Prints the message; -1.
+int refuseLongWord(const char* option) {
+  std::fprintf(stderr, _("Zib: error: The argument of %s is longer than %d characters and is ignored.\n"),
+               option, kMaxWordLength);
+  return -1;
+}
+
+// Copies `word` into `buffer` (kStateBufferSize bytes). 0, or -1 for a word too long (refused).
 int copyWord(char* buffer, const char* word, const char* option) {
-  if (std::strlen(word) > kMaxWordLength) {
-    std::fprintf(stderr, _("Zib: error: The argument of %s is longer than %d characters and is ignored.\n"),
-                 option, kMaxWordLength);
-    return -1;
-  }
+  if (std::strlen(word) > kMaxWordLength) return refuseLongWord(option);
   std::snprintf(buffer, kStateBufferSize, "%s", word);
   return 0;
 }
 
-// Appends `suffix` to the path in `buffer` unless the result would be too long (then a message and -1).
+// Appends `suffix` to the path in `buffer`. 0, or -1 when the result would be too long (refused).
 int appendSuffix(char* buffer, const char* suffix, const char* option) {
-  if (std::strlen(buffer) + std::strlen(suffix) > kMaxWordLength) {
-    std::fprintf(stderr, _("Zib: error: The argument of %s is longer than %d characters and is ignored.\n"),
-                 option, kMaxWordLength);
-    return -1;
-  }
+  if (std::strlen(buffer) + std::strlen(suffix) > kMaxWordLength) return refuseLongWord(option);
   std::strcat(buffer, suffix);
   return 0;
 }
