@@ -124,36 +124,32 @@ TEST(MatchTreeFile, CutLinesAreReported) {
             "Zib: error: line too long in zib_getline() ( > 1027). Fix: increase DD_MAXPATH.\n");
 }
 
+// A file that cannot be opened or read adds nothing, with the message of each case.
 TEST(MatchTreeFile, UnreadableFileIsReported) {
   TempTree tree;
-  nameset* perfect = namesetNew();
-  nameset* wild = namesetNew();
-  nameset* filters = namesetNew();
-  std::string missing = tree.path("missing.zib");
-  ::testing::internal::CaptureStderr();
-  matchTreeFile("src", missing.c_str(), 1, perfect, wild, nullptr, filters, 0, 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Zib: error: Permission denied to open file " + missing + "\n");
-  EXPECT_EQ(perfect->size + wild->size, 0);
-  freeNameset(perfect, 1);
-  freeNameset(wild, 1);
-  freeNameset(filters, 1);
-}
-
-TEST(MatchTreeFile, ReadErrorIsReported) {
-  TempTree tree;
   tree.dirs("adir");
-  nameset* perfect = namesetNew();
-  nameset* wild = namesetNew();
-  nameset* filters = namesetNew();
-  std::string dir = tree.path("adir");
-  ::testing::internal::CaptureStderr();
-  matchTreeFile("src", dir.c_str(), 1, perfect, wild, nullptr, filters, 0, 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Zib: error: reading file " + dir + " failed: " + std::strerror(EISDIR) + "\n");
-  EXPECT_EQ(perfect->size + wild->size, 0);
-  freeNameset(perfect, 1);
-  freeNameset(wild, 1);
-  freeNameset(filters, 1);
+  struct Row {
+    std::string file;
+    std::string errors;
+  };
+  const Row rows[] = {
+      {tree.path("missing.zib"), "Zib: error: Permission denied to open file " + tree.path("missing.zib") + "\n"},
+      {tree.path("adir"),
+       "Zib: error: reading file " + tree.path("adir") + " failed: " + std::strerror(EISDIR) + "\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    nameset* perfect = namesetNew();
+    nameset* wild = namesetNew();
+    nameset* filters = namesetNew();
+    ::testing::internal::CaptureStderr();
+    matchTreeFile("src", row.file.c_str(), 1, perfect, wild, nullptr, filters, 0, 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), row.errors);
+    EXPECT_EQ(perfect->size + wild->size, 0);
+    freeNameset(perfect, 1);
+    freeNameset(wild, 1);
+    freeNameset(filters, 1);
+  }
 }
 
 TEST(MatchTreeFile, RelativeFile) {
