@@ -68,7 +68,7 @@ int attributesOf(const char* name, const struct stat& st) {
 int findFirstEntry(const char* pattern, dirEntryInfo* rec, int attrib) {
   FindBlock& find = rec->find;
   find.dir.fd = -1;
-  find.list.stream = nullptr;
+  find.list = WalkList{-1, nullptr, 0, 0};
   find.attrib = attrib & 0x3f;
   char dir[1028];
   if (!pattern || splitPattern(pattern, dir, sizeof dir, find.pattern, sizeof find.pattern) != 0)
@@ -84,7 +84,7 @@ int findFirstEntry(const char* pattern, dirEntryInfo* rec, int attrib) {
 
 int findNextEntry(dirEntryInfo* rec) {
   FindBlock& find = rec->find;
-  if (!find.list.stream) return ENOENT;
+  if (!find.list.buffer) return ENOENT;
   WalkEntry e;
   for (;;) {
     int got = walkListNext(&find.list, &e);

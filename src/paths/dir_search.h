@@ -19,7 +19,7 @@ constexpr int kAttrArchive = 0x20;
 // The search state carried from one call to the next inside a dirEntryInfo.
 struct FindBlock {
   WalkDir dir;         // the directory searched
-  WalkList list;       // its listing, null stream when the search is over
+  WalkList list;       // its listing, null buffer when the search is over
   int attrib;          // the caller's mask, cut to 0x3f
   char pattern[1028];  // the name pattern ("*.*" and "*" take every name)
   char name[256];      // the current entry's name

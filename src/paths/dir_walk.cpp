@@ -1,11 +1,13 @@
 // The directory walk that never follows a symbolic link below its top.
 #include "paths/dir_walk.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "paths/drive_table.h"
@@ -51,13 +53,30 @@ int isDotOrDotDot(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+// Room for the entries of one read of a listing, as the C library's own directory streams take.
+constexpr int kListBuffer = 32768;
+
 // 1 for a directory, 0 for anything else, -1 when the entry is gone; asks the file system only when
 // the listing does not say.
-int entryIsDir(DIR* stream, const struct dirent* e) {
+int entryIsDir(int dirFd, const struct dirent64* e) {
   if (e->d_type != DT_UNKNOWN) return e->d_type == DT_DIR;
   struct stat st;
-  if (fstatat(dirfd(stream), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? -1 : 0;
+  if (fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? -1 : 0;
   return S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
+// The next entry of the listing, reading more when the buffer is used up: 1, 0 at the end, -1 with
+// errno.
+int nextRawEntry(WalkList* list, const struct dirent64** entry) {
+  if (list->at >= list->filled) {
+    ssize_t filled = getdents64(list->fd, list->buffer, kListBuffer);
+    if (filled <= 0) return filled < 0 ? -1 : 0;
+    list->filled = static_cast<int>(filled);
+    list->at = 0;
+  }
+  *entry = reinterpret_cast<const struct dirent64*>(list->buffer + list->at);
+  list->at += (*entry)->d_reclen;
+  return 1;
 }
 
 }  // namespace
@@ -93,28 +112,25 @@ void walkClose(WalkDir* dir) {
 }
 
 int walkListBegin(const WalkDir* dir, WalkList* list) {
-  list->stream = nullptr;
-  // A description of its own, so that the listing's position is not shared with `dir`.
-  int fd = openat(dir->fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  list->stream = fdopendir(fd);
-  if (!list->stream) {
-    int saved = errno;
-    close(fd);
-    errno = saved;
+  *list = WalkList{-1, nullptr, 0, 0};
+  if (lseek(dir->fd, 0, SEEK_SET) != 0) return -1;
+  list->buffer = static_cast<char*>(std::malloc(kListBuffer));
+  if (!list->buffer) {
+    errno = ENOMEM;
     return -1;
   }
+  list->fd = dir->fd;
   return 0;
 }
 
 int walkListNext(WalkList* list, WalkEntry* entry) {
-  if (!list->stream) return 0;
+  if (!list->buffer) return 0;
   for (;;) {
-    errno = 0;
-    const struct dirent* e = readdir(list->stream);
-    if (!e) return errno ? -1 : 0;
+    const struct dirent64* e = nullptr;
+    int got = nextRawEntry(list, &e);
+    if (got <= 0) return got;
     if (isDotOrDotDot(e->d_name)) continue;
-    int isDir = entryIsDir(list->stream, e);
+    int isDir = entryIsDir(list->fd, e);
     if (isDir < 0) continue;
     entry->name = e->d_name;
     entry->isDir = isDir;
@@ -123,8 +139,8 @@ int walkListNext(WalkList* list, WalkEntry* entry) {
 }
 
 void walkListEnd(WalkList* list) {
-  if (list->stream) closedir(list->stream);
-  list->stream = nullptr;
+  std::free(list->buffer);
+  *list = WalkList{-1, nullptr, 0, 0};
 }
 
 int walkUnlinkAt(const WalkDir* dir, const char* name, int isDir) {

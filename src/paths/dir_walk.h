@@ -26,13 +26,13 @@
 //       walkUnlinkAt(dir, name, 1);                 // (the removal)
 //   }
 //
-// Each open WalkDir holds one file descriptor, so a walk holds as many as its depth; a list holds one
-// more while it is open. Nothing here changes the process's current directory except walkEnter; a walk
-// that keeps its own path text needs no walkEnter at all. Cost per directory: one openat and two fstat
-// to open it (its own identity and that of its ".."), one more openat and fdopendir's fstat to list it,
-// and the getdents of the listing; entries cost nothing more when the file system fills in d_type, and
-// one fstatat each where it does not. That is fewer system calls than find -type d makes.
-#include <dirent.h>
+// Each open WalkDir holds one file descriptor, so a walk holds as many as its depth; a listing reads
+// that same descriptor and holds a buffer of its own while it is open. Nothing here changes the
+// process's current directory except walkEnter; a walk that keeps its own path text needs no walkEnter
+// at all. Cost per directory: one openat and two fstat to open it (its own identity and that of its
+// ".."), one lseek to start its listing and the getdents of the listing; entries cost nothing more when
+// the file system fills in d_type, and one fstatat each where it does not. That is fewer system calls
+// than find -type d makes.
 #include <sys/types.h>
 
 namespace zib {
@@ -47,7 +47,10 @@ struct WalkDir {
 
 // A listing of one WalkDir in progress. Owned by the caller, released by walkListEnd.
 struct WalkList {
-  DIR* stream;  // null when ended
+  int fd;        // the listed WalkDir's descriptor (not owned), -1 when ended
+  char* buffer;  // the entries of the last read (owned), null when ended
+  int filled;    // bytes of `buffer` the last read filled
+  int at;        // offset of the next entry in `buffer`
 };
 
 // One entry of a listing; `name` points into the listing and is overwritten by the next walkListNext.
@@ -73,7 +76,8 @@ int walkEnter(const WalkDir* dir);
 // Closes the descriptor of `dir`; a closed or never-opened (fd -1) record is ignored.
 void walkClose(WalkDir* dir);
 
-// Starts listing `dir` (its descriptor is duplicated, so `dir` stays usable). 0, or -1 with errno.
+// Starts listing `dir` from its first entry, on its own descriptor (so one WalkDir has one listing at a
+// time; `dir` must stay open until walkListEnd). 0, or -1 with errno.
 int walkListBegin(const WalkDir* dir, WalkList* list);
 // The next entry other than "." and "..": 1 with `entry` filled, 0 at the end, -1 on a read error
 // (errno set). An entry whose d_type is unknown is lstat'ed; one that vanished meanwhile is skipped.
