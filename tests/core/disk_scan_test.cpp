@@ -434,6 +434,19 @@ void makeBigTree(const std::string& top, int count) {
   }
 }
 
+// A plain scan of `start` into `file` whose messages go where the process sends them, for the
+// child processes of the fault tests.
+void scanWithoutCapture(const std::string& start, const std::string& file) {
+  char path[kPathBufferSize];
+  char treeFile[kPathBufferSize];
+  std::snprintf(path, sizeof path, "%s", start.c_str());
+  std::snprintf(treeFile, sizeof treeFile, "%s", file.c_str());
+  int keepDrive = 1;
+  nameset* none = namesetNew();
+  buildTreeFile(path, treeFile, 0, 0, &keepDrive, none);
+  freeNameset(none, 0);
+}
+
 TEST_F(DiskScan, KilledScanLeavesTheOldDatabase) {
   makeBigTree(tree.path("big"), 20000);
   tree.dirs("db");
@@ -443,14 +456,8 @@ TEST_F(DiskScan, KilledScanLeavesTheOldDatabase) {
   std::fflush(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
-    char path[kPathBufferSize];
-    char treeFile[kPathBufferSize];
-    std::snprintf(path, sizeof path, "%s", tree.path("big").c_str());
-    std::snprintf(treeFile, sizeof treeFile, "%s", file.c_str());
-    int keepDrive = 1;
-    nameset* none = namesetNew();
     std::freopen("/dev/null", "w", stdout);
-    buildTreeFile(path, treeFile, 0, 0, &keepDrive, none);
+    scanWithoutCapture(tree.path("big"), file);
     _exit(0);
   }
   // Kill it as soon as its new file exists beside the old one.
@@ -482,12 +489,7 @@ TEST_F(DiskScan, WriteFailureLeavesTheOldDatabase) {
         signal(SIGXFSZ, SIG_IGN);
         struct rlimit limit = {4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
-        char path[kPathBufferSize];
-        char treeFile[kPathBufferSize];
-        std::snprintf(path, sizeof path, "%s", tree.path("big").c_str());
-        std::snprintf(treeFile, sizeof treeFile, "%s", file.c_str());
-        int keepDrive = 1;
-        buildTreeFile(path, treeFile, 0, 0, &keepDrive, namesetNew());
+        scanWithoutCapture(tree.path("big"), file);
       },
       0, output);
   EXPECT_EQ(status, 0);

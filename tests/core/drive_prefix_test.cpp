@@ -152,9 +152,9 @@ TEST_F(DrivePrefix, CurrentDirThatDoesNotFit) {
   currentDirPath(buffer, kPathBufferSize, &keepDrive);
   EXPECT_EQ(std::string(buffer), tree.path("driveC/games"));
 
-  testing::internal::CaptureStderr();
+  CaptureStderr();
   EXPECT_EQ(readCurrentDir(small, sizeof small), -1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(GetCapturedStderr(),
             "Zib: error: getcwd() failed: Numerical result out of range\n");
   EXPECT_EQ(readCurrentDir(buffer, kPathBufferSize), 0);
   EXPECT_EQ(std::string(buffer), tree.path("driveC/games"));

@@ -384,6 +384,35 @@ TEST_F(TreeData, RemovePathThatDoesNotFitRemovesNothing) {
   freeNameset(list, 1);
 }
 
+TEST_F(TreeData, WriteNamesetToFile) {
+  tree.file("plain", "");
+  struct Row {
+    std::string file;
+    std::vector<std::string> list;
+    int result;
+    std::string content;  // of the file afterwards
+    std::string errors;
+  };
+  const std::string file = tree.path("data.zib");
+  const std::string throughFile = tree.path("plain/data.zib");
+  const std::vector<Row> rows = {
+      {file, {"/a", "/b c"}, 0, "/a\n/b c\n", ""},
+      {file, {}, 0, "", ""},
+      // the place cannot take the new file: nothing is made or replaced
+      {throughFile, {"/a"}, -1, "(missing)", "Zib: error: Write access to file " + throughFile + " denied.\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file + " " + std::to_string(row.list.size()));
+    TempTree::writeFile(file, "/old\n");
+    nameset* list = namesetOf(row.list);
+    CaptureStderr();
+    EXPECT_EQ(writeNamesetToFile(row.file.c_str(), list), row.result);
+    EXPECT_EQ(GetCapturedStderr(), row.errors);
+    EXPECT_EQ(TempTree::readFile(row.file), row.content);
+    freeNameset(list, 1);
+  }
+}
+
 TEST_F(TreeData, DropPathRewritesTheFile) {
   struct Row {
     std::string content;
