@@ -17,13 +17,13 @@
 
 namespace {
 
-// The entries of `dir`, name to isDir.
+// The entries of `dir`, name to isDir; fails the test on a name listed twice.
 std::map<std::string, int> listing(const zib::WalkDir* dir) {
   std::map<std::string, int> entries;
   zib::WalkList list;
   EXPECT_EQ(zib::walkListBegin(dir, &list), 0);
   zib::WalkEntry e;
-  while (zib::walkListNext(&list, &e) == 1) entries[e.name] = e.isDir;
+  while (zib::walkListNext(&list, &e) == 1) EXPECT_TRUE(entries.emplace(e.name, e.isDir).second) << e.name;
   zib::walkListEnd(&list);
   return entries;
 }
@@ -49,6 +49,17 @@ void walk(const zib::WalkDir* dir, const std::string& path, std::vector<std::str
       EXPECT_EQ(zib::walkUnlinkAt(dir, name.c_str(), 1), 0) << name;
     }
   }
+}
+
+// Walks the tree of the directory `top` (named "top" in the result) as walk() does; the directories
+// reached.
+std::vector<std::string> walkTree(const std::string& top, int remove) {
+  std::vector<std::string> seen;
+  zib::WalkDir dir;
+  EXPECT_EQ(zib::walkOpenTop(top.c_str(), &dir), 0);
+  if (dir.fd >= 0) walk(&dir, "top", &seen, remove);
+  zib::walkClose(&dir);
+  return seen;
 }
 
 class DirWalkTest : public testing::Test {
@@ -77,12 +88,27 @@ TEST_F(DirWalkTest, ListingReportsOnlyRealDirectories) {
   zib::walkClose(&top);
 }
 
-TEST_F(DirWalkTest, WalkNeverFollowsLinks) {
+// A listing longer than one read of the buffer: every entry comes once, and d_type still tells.
+TEST(DirWalkListing, ManyEntriesComeEachOnce) {
+  TempDir t;
+  std::map<std::string, int> expected;
+  for (int i = 0; i < 1500; i++) {
+    std::string name = "entry-with-a-name-of-some-length-" + std::to_string(i);
+    if (i % 3 == 0) {
+      makeDir(t.at(name));
+    } else {
+      writeFile(t.at(name), "");
+    }
+    expected[name] = i % 3 == 0;
+  }
   zib::WalkDir top;
-  ASSERT_EQ(zib::walkOpenTop(t.at("top").c_str(), &top), 0);
-  std::vector<std::string> seen;
-  walk(&top, "top", &seen, 0);
+  ASSERT_EQ(zib::walkOpenTop(t.path.c_str(), &top), 0);
+  EXPECT_EQ(listing(&top), expected);
   zib::walkClose(&top);
+}
+
+TEST_F(DirWalkTest, WalkNeverFollowsLinks) {
+  std::vector<std::string> seen = walkTree(t.at("top"), 0);
   EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()),
             (std::set<std::string>{"top", "top/a", "top/a/b", "top/c"}));
   EXPECT_EQ(seen.size(), 4u);
@@ -144,11 +170,7 @@ TEST_F(DirWalkTest, OpenChildRefusesAnAncestor) {
 }
 
 TEST_F(DirWalkTest, RemovalRemovesLinksNotTheirTargets) {
-  zib::WalkDir top;
-  ASSERT_EQ(zib::walkOpenTop(t.at("top").c_str(), &top), 0);
-  std::vector<std::string> seen;
-  walk(&top, "top", &seen, 1);
-  zib::walkClose(&top);
+  EXPECT_EQ(walkTree(t.at("top"), 1).size(), 4u);
   EXPECT_EQ(rmdir(t.at("top").c_str()), 0);
   EXPECT_EQ(readFile(t.at("outside/keep/precious")), "x");
 }
