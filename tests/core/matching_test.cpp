@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "paths/matcher.h"
 #include "paths/path_rules.h"
 #include "temp_tree.h"
 
@@ -210,6 +211,80 @@ TEST(MatchTreeFile, BigFileInBlocks) {
   EXPECT_TRUE(got.perfect.empty());
   ASSERT_EQ(got.wild.size(), expected.size());
   EXPECT_EQ(got.wild, expected);
+}
+
+// The rules of a match, one line after another, without the shortcuts the matcher takes (the
+// literal text a name must hold, the end of wild matches after a perfect one): for lines without
+// ban or filter, what matchTreeFile must give.
+Lists matchByTheRules(const std::vector<std::string>& lines, const std::string& pattern, int ignoreCase,
+                      int wildOnly) {
+  size_t slash = pattern.rfind('/');
+  std::string namePart = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+  std::string namePattern = namePart;
+  std::string pathPattern = "*" + pattern;
+  int wildMode = hasWildcards(namePart.c_str());
+  if (!wildMode) {
+    namePattern += "*";
+    pathPattern += "*";
+  }
+  if (wildOnly) wildMode = 1;
+  Lists lists;
+  auto addOnce = [](std::vector<std::string>* list, const std::string& line) {
+    for (const std::string& have : *list)
+      if (have == line) return;
+    list->push_back(line);
+  };
+  for (std::string line : lines) {
+    if (line.size() > 1 && line.back() == '/' && line[line.size() - 2] != ':') line.pop_back();
+    size_t cut = line.rfind('/');
+    std::string name = cut == std::string::npos ? line : line.substr(cut + 1);
+    int onPath = matchPattern(line.c_str(), pathPattern.c_str(), ignoreCase);
+    if (!wildMode && onPath && matchPattern(name.c_str(), namePart.c_str(), ignoreCase)) {
+      addOnce(&lists.perfect, line);
+    } else if (lists.perfect.empty() && onPath && matchPattern(name.c_str(), namePattern.c_str(), ignoreCase)) {
+      addOnce(&lists.wild, line);
+    }
+  }
+  return lists;
+}
+
+// Many patterns of letters of both cases, wildcards, sets and escapes against lines of the same
+// characters: the matcher's shortcuts never change what the rules give.
+TEST(MatchTreeFile, SameAsTheRules) {
+  const std::string pathBytes = "aAb*?[]\\!";
+  const std::string patternBytes = pathBytes + "/";
+  unsigned seed = 12345;
+  auto next = [&seed](size_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<size_t>((seed >> 16) % range);
+  };
+  std::vector<std::string> lines;
+  std::string content;
+  for (int i = 0; i < 400; i++) {
+    std::string line;
+    for (size_t depth = 1 + next(3); depth > 0; depth--) {
+      line += "/";
+      for (size_t n = next(4); n > 0; n--) line += pathBytes[next(pathBytes.size())];
+    }
+    lines.push_back(line);
+    content += line + "\n";
+  }
+  TempTree tree;
+  for (int i = 0; i < 3000; i++) {
+    std::string pattern;
+    for (size_t n = 1 + next(5); n > 0; n--) pattern += patternBytes[next(patternBytes.size())];
+    int ignoreCase = static_cast<int>(next(2));
+    int wildOnly = next(5) == 0;
+    SCOPED_TRACE("pattern " + pattern + " ignoreCase " + std::to_string(ignoreCase) + " wildOnly " +
+                 std::to_string(wildOnly));
+    Options options;
+    options.ignoreCase = ignoreCase;
+    options.wildOnly = wildOnly;
+    Lists got = matchFiles(tree, {content}, pattern, options);
+    Lists expected = matchByTheRules(lines, pattern, ignoreCase, wildOnly);
+    ASSERT_EQ(got.perfect, expected.perfect);
+    ASSERT_EQ(got.wild, expected.wild);
+  }
 }
 
 TEST(MatchTreeFile, DosRules) {
