@@ -122,7 +122,10 @@ int hostPathOf(const char* path, char* out, int size) {
 }
 
 const char* hostPathFor(const char* path, char (&buf)[PATH_MAX]) {
-  if (!path) return nullptr;
+  if (!path) {
+    errno = EINVAL;
+    return nullptr;
+  }
   if (!table.on) return path;
   return hostPathOf(path, buf, PATH_MAX) == 0 ? buf : nullptr;
 }

@@ -9,6 +9,7 @@
 #include "paths/drive_table.h"
 
 namespace zib {
+
 int getDrive() { return driveTableOn() ? tableCurrentDrive() : -1; }
 
 int setDrive(int drive) { return driveTableOn() ? tableSelectDrive(drive) : 0; }
@@ -45,6 +46,12 @@ int zib_isdir(const char* path) {
   struct stat st;
   if (!host || stat(host, &st) != 0) return -1;
   return (st.st_mode & S_IFMT) == S_IFDIR ? 0 : -1;
+}
+
+FILE* zib_fopen(const char* path, const char* mode) {
+  char buf[PATH_MAX];
+  const char* host = hostPathFor(path, buf);
+  return host ? std::fopen(host, mode) : nullptr;
 }
 
 }  // namespace zib

@@ -2,6 +2,7 @@
 // Thin wrappers of the system's drive and directory services. They print nothing; failure comes back
 // in the result (and errno) only. Paths are taken as the user or the database gives them; under the
 // test-only DOS rules they are mapped onto the simulated drive table (paths/path_rules.h).
+#include <cstdio>
 
 namespace zib {
 
@@ -24,5 +25,8 @@ int zib_chdir(const char* path);
 int zib_rmdir(const char* path);
 // 0 when `path` names an existing directory (symbolic links followed), else -1 (also for null).
 int zib_isdir(const char* path);
+// fopen(path, mode) of a data file ("r", "a"): the stream, owned by the caller and closed with fclose,
+// or null with errno (also for a null `path`). Files rewritten whole go through paths/file_rewrite.h.
+FILE* zib_fopen(const char* path, const char* mode);
 
 }  // namespace zib

@@ -134,6 +134,69 @@ TEST(FsTest, MkdirAndRmdir) {
   EXPECT_NE(zib::zib_rmdir(t.at("new").c_str()), 0);
 }
 
+// The first line of the file that zib_fopen opens for reading, "(null)" when none opens.
+std::string firstLine(const char* path) {
+  FILE* in = zib::zib_fopen(path, "r");
+  if (!in) return "(null)";
+  char line[64] = "";
+  if (!std::fgets(line, sizeof line, in)) line[0] = '\0';
+  std::fclose(in);
+  return line;
+}
+
+struct OpenCase {
+  const char* path;
+  std::string firstLine;
+};
+
+TEST(FsTest, FopenTakesPathsAsTheyAre) {
+  TempDir t;
+  writeFile(t.at("data.zib"), "/home/u\n");
+  ASSERT_EQ(chdir(t.path.c_str()), 0);
+  const std::vector<OpenCase> rows = {
+      {"data.zib", "/home/u\n"},
+      {"./data.zib", "/home/u\n"},
+      {"missing.zib", "(null)"},
+      {"c:/data.zib", "(null)"},
+  };
+  for (const OpenCase& row : rows) {
+    SCOPED_TRACE(row.path);
+    EXPECT_EQ(firstLine(row.path), row.firstLine);
+  }
+  errno = 0;
+  EXPECT_EQ(zib::zib_fopen(nullptr, "r"), nullptr);
+  EXPECT_EQ(errno, EINVAL);
+}
+
+TEST(FsTest, DosFopenMapsOntoTheDrives) {
+  DosRulesScope dos;
+  writeFile(dos.host('c', "treedata.zib"), "c:/games\n");
+  ASSERT_EQ(mkdir(dos.host('d', "proj").c_str(), 0755), 0);
+  writeFile(dos.host('d', "proj/rtdata.zib"), "src\n");
+  ASSERT_EQ(zib::zib_chdir("d:/proj"), 0);
+  zib::setDrive(2);
+  const std::vector<OpenCase> rows = {
+      {"c:/treedata.zib", "c:/games\n"},
+      {"C:\\treedata.zib", "c:/games\n"},
+      {"/treedata.zib", "c:/games\n"},
+      {"treedata.zib", "c:/games\n"},
+      {"d:rtdata.zib", "src\n"},
+      {"D:/proj/rtdata.zib", "src\n"},
+      {"d:/treedata.zib", "(null)"},
+      {"q:/treedata.zib", "(null)"},
+  };
+  for (const OpenCase& row : rows) {
+    SCOPED_TRACE(row.path);
+    EXPECT_EQ(firstLine(row.path), row.firstLine);
+  }
+  // an append goes to the mapped file
+  FILE* out = zib::zib_fopen("d:\\proj\\rtdata.zib", "a");
+  ASSERT_NE(out, nullptr);
+  std::fputs("lib\n", out);
+  ASSERT_EQ(std::fclose(out), 0);
+  EXPECT_EQ(readFile(dos.host('d', "proj/rtdata.zib")), "src\nlib\n");
+}
+
 TEST(FsTest, DosDriveTable) {
   DosRulesScope dos;
   EXPECT_EQ(zib::getDrive(), 2);
