@@ -162,8 +162,14 @@ int openOutput(char* treeFile, int append, Output* output) {
 }
 
 void closeOutput(Output* output, const char* treeFile) {
-  int failed = output->rewriting ? commitRewrite(&output->rewrite) != 0
-                                 : (std::ferror(output->stream) | std::fclose(output->stream)) != 0;
+  int failed;
+  if (output->rewriting) {
+    failed = commitRewrite(&output->rewrite) != 0;
+  } else {
+    // The error flag is read before the close, which ends the stream.
+    int writeFailed = std::ferror(output->stream) != 0;
+    failed = (std::fclose(output->stream) != 0) || writeFailed;
+  }
   if (failed) {
     std::fprintf(stderr, _("Zib: error: writing file %s failed: %s\n"), treeFile, std::strerror(errno));
   }

@@ -249,6 +249,13 @@ TEST_F(DiskScan, AppendAddsBehindTheOldLines) {
   EXPECT_EQ(TempTree::readFile(file), "/old\n" + tree.path("a") + "\n" + tree.path("a/b") + "\n");
 }
 
+TEST_F(DiskScan, AppendThatCannotBeWrittenIsReported) {
+  tree.dirs("a/b");
+  Result result = scan(tree.path("a"), "/dev/full", 0, 1);
+  EXPECT_EQ(result.err, "Zib: error: writing file /dev/full failed: No space left on device\n");
+  EXPECT_EQ(result.treeFile, "/dev/full");
+}
+
 TEST_F(DiskScan, LinksAreNeverFollowed) {
   tree.dirs("outside/secret");
   tree.dirs("a/b");
