@@ -202,6 +202,19 @@ class ContainerFamily {
   }
 };
 
+// The field `member` of `r`, or zero (null) for a null record.
+template <typename Record, typename Value>
+Value getField(const Record* r, Value Record::*member) {
+  return r ? r->*member : Value{};
+}
+
+// Stores `value` in the field `member` of `r` when `r` is not null; returns `r`.
+template <typename Record, typename Value>
+Record* setField(Record* r, Value Record::*member, Value value) {
+  if (r) r->*member = value;
+  return r;
+}
+
 // The element handling of the two records whose elements are texts.
 struct TextElements {
   static constexpr text gap = nullptr;

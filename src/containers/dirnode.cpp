@@ -80,58 +80,37 @@ dirnode* dirnodeNew(dirnode* parent, dirnode* up, dirnode* down) {
   return d;
 }
 
-text getNameOfDirnode(const dirnode* d) { return d ? d->name : nullptr; }
+text getNameOfDirnode(const dirnode* d) { return getField(d, &dirnode::name); }
 
-int getXOfDirnode(const dirnode* d) { return d ? d->x : 0; }
+int getXOfDirnode(const dirnode* d) { return getField(d, &dirnode::x); }
 
-int getYOfDirnode(const dirnode* d) { return d ? d->y : 0; }
+int getYOfDirnode(const dirnode* d) { return getField(d, &dirnode::y); }
 
-dirnode* getParentOfDirnode(const dirnode* d) { return d ? d->parent : nullptr; }
+dirnode* getParentOfDirnode(const dirnode* d) { return getField(d, &dirnode::parent); }
 
-dirnode* getUpOfDirnode(const dirnode* d) { return d ? d->up : nullptr; }
+dirnode* getUpOfDirnode(const dirnode* d) { return getField(d, &dirnode::up); }
 
-dirnode* getDownOfDirnode(const dirnode* d) { return d ? d->down : nullptr; }
+dirnode* getDownOfDirnode(const dirnode* d) { return getField(d, &dirnode::down); }
 
 dirnode** getSubdirsOfDirnode(const dirnode* d) { return Family::array(d); }
 
-qarn_bool getFoldOfDirnode(const dirnode* d) { return d ? d->fold : 0; }
+qarn_bool getFoldOfDirnode(const dirnode* d) { return getField(d, &dirnode::fold); }
 
 int getSizeOfDirnode(const dirnode* d) { return Family::size(d); }
 
-dirnode* setNameOfDirnode(text name, dirnode* d) {
-  if (d) d->name = name;
-  return d;
-}
+dirnode* setNameOfDirnode(text name, dirnode* d) { return setField(d, &dirnode::name, name); }
 
-dirnode* setXOfDirnode(int x, dirnode* d) {
-  if (d) d->x = x;
-  return d;
-}
+dirnode* setXOfDirnode(int x, dirnode* d) { return setField(d, &dirnode::x, x); }
 
-dirnode* setYOfDirnode(int y, dirnode* d) {
-  if (d) d->y = y;
-  return d;
-}
+dirnode* setYOfDirnode(int y, dirnode* d) { return setField(d, &dirnode::y, y); }
 
-dirnode* setParentOfDirnode(dirnode* parent, dirnode* d) {
-  if (d) d->parent = parent;
-  return d;
-}
+dirnode* setParentOfDirnode(dirnode* parent, dirnode* d) { return setField(d, &dirnode::parent, parent); }
 
-dirnode* setUpOfDirnode(dirnode* up, dirnode* d) {
-  if (d) d->up = up;
-  return d;
-}
+dirnode* setUpOfDirnode(dirnode* up, dirnode* d) { return setField(d, &dirnode::up, up); }
 
-dirnode* setDownOfDirnode(dirnode* down, dirnode* d) {
-  if (d) d->down = down;
-  return d;
-}
+dirnode* setDownOfDirnode(dirnode* down, dirnode* d) { return setField(d, &dirnode::down, down); }
 
-dirnode* setFoldOfDirnode(qarn_bool fold, dirnode* d) {
-  if (d) d->fold = fold;
-  return d;
-}
+dirnode* setFoldOfDirnode(qarn_bool fold, dirnode* d) { return setField(d, &dirnode::fold, fold); }
 
 int dirnodeHasName(const dirnode* d) { return d && d->name ? 1 : 0; }
 

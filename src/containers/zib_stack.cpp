@@ -41,30 +41,21 @@ ZibStack* ZibStackNew(int maxsize) {
   return w;
 }
 
-int getMaxsizeOfZibStack(const ZibStack* w) { return w ? w->maxsize : 0; }
+int getMaxsizeOfZibStack(const ZibStack* w) { return getField(w, &ZibStack::maxsize); }
 
-int getLastaddedOfZibStack(const ZibStack* w) { return w ? w->lastadded : 0; }
+int getLastaddedOfZibStack(const ZibStack* w) { return getField(w, &ZibStack::lastadded); }
 
-int getCurrentOfZibStack(const ZibStack* w) { return w ? w->current : 0; }
+int getCurrentOfZibStack(const ZibStack* w) { return getField(w, &ZibStack::current); }
 
 text* getDirOfZibStack(const ZibStack* w) { return Family::array(w); }
 
 int getSizeOfZibStackDir(const ZibStack* w) { return Family::size(w); }
 
-ZibStack* setMaxsizeOfZibStack(int value, ZibStack* w) {
-  if (w) w->maxsize = value;
-  return w;
-}
+ZibStack* setMaxsizeOfZibStack(int value, ZibStack* w) { return setField(w, &ZibStack::maxsize, value); }
 
-ZibStack* setLastaddedOfZibStack(int value, ZibStack* w) {
-  if (w) w->lastadded = value;
-  return w;
-}
+ZibStack* setLastaddedOfZibStack(int value, ZibStack* w) { return setField(w, &ZibStack::lastadded, value); }
 
-ZibStack* setCurrentOfZibStack(int value, ZibStack* w) {
-  if (w) w->current = value;
-  return w;
-}
+ZibStack* setCurrentOfZibStack(int value, ZibStack* w) { return setField(w, &ZibStack::current, value); }
 
 int isEmptyZibStackDir(const ZibStack* w) { return Family::isEmpty(w); }
 
