@@ -229,6 +229,16 @@ send 2 Enter
 wait_result
 check "dumb: where" "$H/p02/src" "$WHERE"
 
+# A terminal type that the terminal database does not know: the numbered list after its message.
+start_pane 80 40 env TERM=zib-unknown-terminal -- src
+wait_screen "Please choose one (<Enter> to abort):"
+check "unknown type: message first" \
+  "Zib: error: cannot use the terminal type 'zib-unknown-terminal' for the screen.
+1  $H/p01/src" "$(screen_text | head -n 2)"
+send 5 Enter
+wait_result
+check "unknown type: where" "$H/p05/src" "$WHERE"
+
 # A screen of 3 rows is too small: the numbered list instead.
 start_pane 80 3 env -- src
 wait_screen "Please choose one (<Enter> to abort):"
