@@ -242,6 +242,9 @@ check "unknown type: where" "$H/p05/src" "$WHERE"
 # A screen of 3 rows is too small: the numbered list instead.
 start_pane 80 3 env -- src
 wait_screen "Please choose one (<Enter> to abort):"
+check "3 rows: message, then the list" \
+  "Zib: error: screen height must be larger than 3 lines.
+1  $H/p01/src" "$(tm capture-pane -p -S -100 -t e2e | grep -v '^$' | head -n 2)"
 send 4 Enter
 wait_result
 check "3 rows: where" "$H/p04/src" "$WHERE"
