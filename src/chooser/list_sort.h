@@ -6,7 +6,9 @@
 namespace zib {
 
 // Sorts the entries of `n` ascending by strcoll, in place (only the pointers in `array` move; no
-// text is copied or freed). Not stable. `n` must not be null and its entries must not be null.
+// text is copied or freed). Not stable: entries that collate equal come out in the order of a
+// quicksort with the middle entry as pivot (in the C and POSIX locales only equal texts collate
+// equal). `n` must not be null and its entries must not be null.
 void sortNameset(nameset* n);
 
 // Sorts the entries `left` to `right` (positions, inclusive) of `n` in place, as sortNameset; does
