@@ -47,8 +47,9 @@ void feedSlow(SlowLine* slow, const char* bytes, size_t length, LineHandler take
   for (size_t i = 0; i < length; i++) {
     char c = bytes[i];
     if (c == '\r') continue;
-    // A full text followed by its line feed was the whole line; any other byte continues it.
-    if (slow->full) emitSlow(slow, c != '\n', take, context);
+    // A full text followed by its line feed was the whole line (or the last piece of a cut one);
+    // any other byte continues it.
+    if (slow->full) emitSlow(slow, c != '\n' || slow->cut, take, context);
     if (c == '\n') {
       emitSlow(slow, 0, take, context);
       continue;
