@@ -9,8 +9,10 @@ namespace zib {
 // `perfect` (last component equals the name part) or, while `perfect` is empty, to `wild`. The added
 // texts are fresh copies owned by the lists. `banned` may be null (no ban test); `filters` is never
 // null (empty lets all pass). With `relative` 1 the directory of `treeFile` is put in front of each
-// accepted line. `ignoreCase` 1 folds case in the perfect and wild tests only. A file that cannot be
-// opened is reported on standard error and adds nothing.
+// accepted line. `ignoreCase` 1 folds case in the perfect and wild tests only. The pieces of a line
+// longer than 1027 characters, and relative lines that would not fit 1027 characters with their
+// prefix, are passed over: a shortened path would name another directory. A file that cannot be
+// opened or read is reported on standard error (the lines before a read error still count).
 void matchTreeFile(const char* pattern, const char* treeFile, int ignoreCase, nameset* perfect,
                    nameset* wild, const nameset* banned, const nameset* filters, int relative,
                    int wildOnly);
