@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/tree_data.h"
 #include "paths/matcher.h"
 #include "paths/path_rules.h"
 #include "temp_tree.h"
@@ -158,16 +159,22 @@ TEST(MatchTreeFile, RelativeFile) {
     std::string pattern;
     Lists expected;
   };
+  TempTree tree;
+  tree.dirs("p");
+  std::string file = tree.path("p/rtdata.zib");
+  // Lines that fill a path buffer with the prefix, and one character more.
+  size_t room = kPathBufferSize - 1 - (tree.root() + "/p/").size();
+  std::string fits = std::string(room - 5, 'f') + "/deep";
+  std::string tooLong = std::string(room - 4, 'g') + "/deep";
   const Row rows[] = {
       {"foo/bar", {{"/p/foo/bar"}, {}}},
       // The prefix is no part of the tested text.
       {"p/foo/bar", {{}, {}}},
       {"ba", {{}, {"/p/foo/bar"}}},
+      // A path too long with its prefix is passed over, not cut.
+      {"deep", {{"/p/" + fits}, {}}},
   };
-  TempTree tree;
-  tree.dirs("p");
-  std::string file = tree.path("p/rtdata.zib");
-  tree.file("p/rtdata.zib", "\nfoo\nfoo/bar\n");
+  tree.file("p/rtdata.zib", "\nfoo\nfoo/bar\n" + tooLong + "\n" + fits + "\n");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.pattern);
     nameset* perfect = namesetNew();
