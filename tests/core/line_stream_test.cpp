@@ -3,6 +3,8 @@
 #include "core/line_stream.h"
 
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
