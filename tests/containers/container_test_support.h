@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "containers/text.h"
 
@@ -71,6 +72,43 @@ inline void expectOutOfMemory(const std::function<void()>& action, const std::st
         action();
       },
       ::testing::ExitedWithCode(1), reportPattern(operation));
+}
+
+// How a null slot of a list of texts reads in the expected slots of a test.
+constexpr const char* kNullSlot = "(null)";
+
+// The slots of a record's array of texts, kNullSlot for a null slot, read through its own operations.
+template <typename Record>
+std::vector<std::string> slotTexts(const Record* r, int (*size)(const Record*),
+                                   zib::text (*element)(int, const Record*)) {
+  std::vector<std::string> slots;
+  for (int i = 0; i < size(r); ++i) {
+    zib::text t = element(i, r);
+    slots.push_back(t ? t : kNullSlot);
+  }
+  return slots;
+}
+
+// A change of a record's array of texts: the texts before (nullptr for a null slot), the change, which
+// may store the fresh text t it is given, and the slots after.
+template <typename Record>
+struct ArrayChange {
+  const char* name;
+  std::vector<const char*> before;
+  std::function<void(Record*, zib::text t)> change;
+  std::vector<std::string> after;
+};
+
+// A death-test action: builds a record with `make`, lets `allowed` more allocations succeed, then runs
+// `act` on the record.
+template <typename Record>
+std::function<void()> failingAfter(int allowed, std::function<Record*()> make,
+                                   std::function<void(Record*)> act) {
+  return [=] {
+    Record* r = make();
+    failAllocationsAfter(allowed);
+    act(r);
+  };
 }
 
 // Everything `write` sends to the stream it is given.

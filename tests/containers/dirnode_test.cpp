@@ -362,6 +362,16 @@ TEST(Dirnode, Dump) {
   }
 }
 
+// A death-test action on a node named d with the children named in `children`.
+std::function<void()> onNode(std::vector<const char*> children, int allowed,
+                             std::function<void(dirnode*)> act) {
+  return failingAfter<dirnode>(allowed, [children] {
+    dirnode* d = nodeUnder(nullptr, "d");
+    for (const char* child : children) nodeUnder(d, child);
+    return d;
+  }, act);
+}
+
 TEST(DirnodeDeathTest, OutOfMemoryNames) {
   struct Row {
     std::function<void()> action;
@@ -369,40 +379,18 @@ TEST(DirnodeDeathTest, OutOfMemoryNames) {
   };
   const Row rows[] = {
       {[] { failAllocationsAfter(0), dirnodeNew(nullptr, nullptr, nullptr); }, "dirnodeNew()"},
-      {[] {
-         dirnode* d = dirnodeNew(nullptr, nullptr, nullptr);
-         failAllocationsAfter(0);
-         addToDirnode(nullptr, d);
-       },
-       "setSizeOfDirnode(d, size)"},
-      {[] {
-         dirnode* d = dirnodeNew(nullptr, nullptr, nullptr);
-         failAllocationsAfter(0);
-         copyDirnode(d, 0);
-       },
-       "copyDirnode()"},
-      {[] {
-         dirnode* d = nodeUnder(nullptr, "d");
-         failAllocationsAfter(1);
-         copyDirnode(d, 1);
-       },
-       "textNewSize(size)"},
-      {[] {
-         dirnode* d = dirnodeNew(nullptr, nullptr, nullptr);
-         nodeUnder(d, "child");
-         dirnode* target = dirnodeNew(nullptr, nullptr, nullptr);
-         failAllocationsAfter(0);
-         appendCopyDirnode(d, target);
-       },
+      {onNode({}, 0, [](dirnode* d) { addToDirnode(nullptr, d); }), "setSizeOfDirnode(d, size)"},
+      // a copy: its record, then the copy of its name
+      {onNode({}, 0, [](dirnode* d) { copyDirnode(d, 0); }), "copyDirnode()"},
+      {onNode({}, 1, [](dirnode* d) { copyDirnode(d, 1); }), "textNewSize(size)"},
+      {onNode({"child"}, 1, [](dirnode* d) { appendCopyDirnode(d, dirnodeNew(nullptr, nullptr, nullptr)); }),
        "copyDirnode()"},
       {[] { putElementAtDirnode(nullptr, INT_MAX, dirnodeNew(nullptr, nullptr, nullptr)); },
        "putElementAtDirnode(d, position, set)"},
-      {[] {
-         dirnode* d = dirnodeNew(nullptr, nullptr, nullptr);
-         addToDirnode(nullptr, d);
+      {onNode({nullptr}, 0, [](dirnode* d) {
          d->size = INT_MAX;
          addToDirnode(nullptr, d);
-       },
+       }),
        "addToDirnode()"},
   };
   for (const Row& row : rows) {

@@ -17,13 +17,11 @@ using namespace zib;
 
 namespace {
 
-constexpr const char* kNull = "(null)";
-
-// A list of fresh copies of `items`; kNull stands for a null slot. The copies are also kept in `pool`.
+// A list of fresh copies of `items` (nullptr for a null slot). The copies are also kept in `pool`.
 nameset* listOf(const std::vector<const char*>& items, std::vector<text>& pool) {
   nameset* n = namesetNew();
   for (const char* item : items) {
-    text t = std::string(item) == kNull ? nullptr : textNew(item);
+    text t = textNew(item);
     if (t) pool.push_back(t);
     addToNamesetArray(t, n);
   }
@@ -31,12 +29,7 @@ nameset* listOf(const std::vector<const char*>& items, std::vector<text>& pool) 
 }
 
 std::vector<std::string> contentsOf(const nameset* n) {
-  std::vector<std::string> contents;
-  for (int i = 0; i < getSizeOfNamesetArray(n); ++i) {
-    text t = elementAtNamesetArray(i, n);
-    contents.push_back(t ? t : kNull);
-  }
-  return contents;
+  return slotTexts(n, getSizeOfNamesetArray, elementAtNamesetArray);
 }
 
 void freePool(std::vector<text>& pool) {
@@ -74,19 +67,14 @@ TEST(Nameset, NewAndNullListReads) {
 }
 
 TEST(Nameset, ChangesKeepExactSizeAndFillGaps) {
-  struct Row {
-    const char* name;
-    std::vector<const char*> before;
-    std::function<void(nameset*, text)> change;
-    std::vector<std::string> after;
-  };
+  using Row = ArrayChange<nameset>;
   const std::vector<Row> rows = {
       // add
       {"add to empty", {}, [](nameset* n, text t) { addToNamesetArray(t, n); }, {"t"}},
-      {"add null", {"a"}, [](nameset* n, text) { addToNamesetArray(nullptr, n); }, {"a", kNull}},
+      {"add null", {"a"}, [](nameset* n, text) { addToNamesetArray(nullptr, n); }, {"a", kNullSlot}},
       // put
       {"put past end fills gap", {}, [](nameset* n, text t) { putElementAtNamesetArray(t, 3, n); },
-       {kNull, kNull, kNull, "t"}},
+       {kNullSlot, kNullSlot, kNullSlot, "t"}},
       {"put overwrites", {"a", "b", "c"}, [](nameset* n, text t) { putElementAtNamesetArray(t, 1, n); },
        {"a", "t", "c"}},
       {"put at end grows by one", {"a"}, [](nameset* n, text t) { putElementAtNamesetArray(t, 1, n); },
@@ -101,7 +89,7 @@ TEST(Nameset, ChangesKeepExactSizeAndFillGaps) {
       {"insert at end", {"a", "b"}, [](nameset* n, text t) { insertElementAtNamesetArray(t, 2, n); },
        {"a", "b", "t"}},
       {"insert past end", {"a", "b", "c"}, [](nameset* n, text t) { insertElementAtNamesetArray(t, 5, n); },
-       {"a", "b", "c", kNull, kNull, "t"}},
+       {"a", "b", "c", kNullSlot, kNullSlot, "t"}},
       {"insert at negative position", {"a", "b"},
        [](nameset* n, text t) { insertElementAtNamesetArray(t, -2, n); }, {"a", "b"}},
       // remove
@@ -119,7 +107,7 @@ TEST(Nameset, ChangesKeepExactSizeAndFillGaps) {
       {"resize to -3", {"a", "b"}, [](nameset* n, text) { setSizeOfNamesetArray(n, -3); }, {}},
       {"resize empty to 0", {}, [](nameset* n, text) { setSizeOfNamesetArray(n, 0); }, {}},
       {"resize to same", {"a", "b"}, [](nameset* n, text) { setSizeOfNamesetArray(n, 2); }, {"a", "b"}},
-      {"grow", {"a"}, [](nameset* n, text) { setSizeOfNamesetArray(n, 3); }, {"a", kNull, kNull}},
+      {"grow", {"a"}, [](nameset* n, text) { setSizeOfNamesetArray(n, 3); }, {"a", kNullSlot, kNullSlot}},
       {"shrink", {"a", "b", "c"}, [](nameset* n, text) { setSizeOfNamesetArray(n, 1); }, {"a"}},
   };
   for (const Row& row : rows) {
@@ -156,7 +144,7 @@ TEST(Nameset, CleanupReleasesOnlyWithOne) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     std::vector<text> pool;
-    nameset* n = listOf({"a", kNull, "b"}, pool);
+    nameset* n = listOf({"a", nullptr, "b"}, pool);
     {
       ReleaseLog log;
       row.change(n);
@@ -180,24 +168,24 @@ TEST(Nameset, AppendAndCopy) {
     std::size_t freshTexts;  // elements of the checked list that are new copies, not pool texts
   };
   const std::vector<Row> rows = {
-      {"append", [](nameset* s, nameset* t) { appendNamesetArray(s, t); return t; }, {"c", "a", kNull, "b"},
-       0},
+      {"append", [](nameset* s, nameset* t) { appendNamesetArray(s, t); return t; },
+       {"c", "a", kNullSlot, "b"}, 0},
       {"append copies", [](nameset* s, nameset* t) { appendCopyNamesetArray(s, t); return t; },
-       {"c", "a", kNull, "b"}, 2},
+       {"c", "a", kNullSlot, "b"}, 2},
       {"append to itself doubles once", [](nameset* s, nameset*) { appendNamesetArray(s, s); return s; },
-       {"a", kNull, "b", "a", kNull, "b"}, 0},
+       {"a", kNullSlot, "b", "a", kNullSlot, "b"}, 0},
       {"append null source", [](nameset*, nameset* t) { appendNamesetArray(nullptr, t); return t; }, {"c"},
        0},
       {"append copies to null target", [](nameset* s, nameset*) { appendCopyNamesetArray(s, nullptr); return s; },
-       {"a", kNull, "b"}, 0},
-      {"deep copy", [](nameset* s, nameset*) { return copyNameset(s, 1); }, {"a", kNull, "b"}, 2},
-      {"shallow copy", [](nameset* s, nameset*) { return copyNameset(s, 0); }, {"a", kNull, "b"}, 0},
-      {"deep 2 acts as 0", [](nameset* s, nameset*) { return copyNameset(s, 2); }, {"a", kNull, "b"}, 0},
+       {"a", kNullSlot, "b"}, 0},
+      {"deep copy", [](nameset* s, nameset*) { return copyNameset(s, 1); }, {"a", kNullSlot, "b"}, 2},
+      {"shallow copy", [](nameset* s, nameset*) { return copyNameset(s, 0); }, {"a", kNullSlot, "b"}, 0},
+      {"deep 2 acts as 0", [](nameset* s, nameset*) { return copyNameset(s, 2); }, {"a", kNullSlot, "b"}, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     std::vector<text> pool;
-    nameset* source = listOf({"a", kNull, "b"}, pool);
+    nameset* source = listOf({"a", nullptr, "b"}, pool);
     nameset* target = listOf({"c"}, pool);
     nameset* checked = row.act(source, target);
     EXPECT_EQ(contentsOf(checked), row.expected);
@@ -235,9 +223,9 @@ TEST(Nameset, Dump) {
       {"null list, showNull 2", {}, true, "", 2, ""},
       {"empty list", {}, false, "", 0, "{\n}\n"},
       {"empty list shown", {}, false, "", 1, "{\n text array : NULL\n}\n"},
-      {"a, null, b", {"a", kNull, "b"}, false, "", 0,
+      {"a, null, b", {"a", nullptr, "b"}, false, "", 0,
        "{\n int size : 3\n text array[0] : a\n text array[2] : b\n}\n"},
-      {"a, null, b shown", {"a", kNull, "b"}, false, "", 1,
+      {"a, null, b shown", {"a", nullptr, "b"}, false, "", 1,
        "{\n int size : 3\n text array[0] : a\n text array[1] : NULL\n text array[2] : b\n}\n"},
       {"with a prefix", {"x y"}, false, "> ", 0, "> {\n>  int size : 1\n>  text array[0] : x y\n> }\n"},
   };
@@ -335,6 +323,19 @@ nameset* fullList() {
   return n;
 }
 
+// A death-test action on a list of fresh copies of `items` (nullptr for a null slot).
+std::function<void()> onList(std::vector<const char*> items, int allowed, std::function<void(nameset*)> act) {
+  return failingAfter<nameset>(allowed, [items] {
+    std::vector<text> pool;
+    return listOf(items, pool);
+  }, act);
+}
+
+// A death-test action on a set of `values`.
+std::function<void()> onInts(std::vector<int> values, int allowed, std::function<void(intset*)> act) {
+  return failingAfter<intset>(allowed, [values] { return intsOf(values); }, act);
+}
+
 TEST(NamesetDeathTest, OutOfMemoryNames) {
   struct Row {
     std::function<void()> action;
@@ -342,82 +343,32 @@ TEST(NamesetDeathTest, OutOfMemoryNames) {
   };
   const Row rows[] = {
       {[] { failAllocationsAfter(0), namesetNew(); }, "namesetNew()"},
-      {[] {
-         nameset* n = namesetNew();
-         failAllocationsAfter(0);
-         addToNamesetArray(nullptr, n);
-       },
+      // growth and shrink steps
+      {onList({}, 0, [](nameset* n) { addToNamesetArray(nullptr, n); }), "setSizeOfNamesetArray(n, size)"},
+      {onList({nullptr, nullptr}, 0, [](nameset* n) { removeElementAtNamesetArray(0, n, 0); }),
        "setSizeOfNamesetArray(n, size)"},
-      {[] {
-         nameset* n = namesetNew();
-         addToNamesetArray(nullptr, n);
-         addToNamesetArray(nullptr, n);
-         failAllocationsAfter(0);
-         removeElementAtNamesetArray(0, n, 0);
-       },
+      {onList({}, 0, [](nameset* n) { putElementAtNamesetArray(nullptr, 4, n); }),
        "setSizeOfNamesetArray(n, size)"},
-      {[] {
-         nameset* n = namesetNew();
-         failAllocationsAfter(0);
-         putElementAtNamesetArray(nullptr, 4, n);
-       },
-       "setSizeOfNamesetArray(n, size)"},
-      {[] {
-         nameset* n = namesetNew();
-         addToNamesetArray(nullptr, n);
-         failAllocationsAfter(0);
-         copyNameset(n, 0);
-       },
-       "copyNameset()"},
-      {[] {
-         nameset* n = namesetNew();
-         addToNamesetArray(nullptr, n);
-         failAllocationsAfter(1);
-         copyNameset(n, 0);
-       },
-       "setSizeOfNamesetArray(n, size)"},
-      {[] {
-         nameset* n = namesetNew();
-         char a[] = "a";
-         addToNamesetArray(a, n);
-         failAllocationsAfter(1);
-         copyNameset(n, 1);
-       },
-       "textNewSize(size)"},
-      {[] {
-         nameset* n = namesetNew();
-         char a[] = "a";
-         addToNamesetArray(a, n);
-         nameset* target = namesetNew();
-         failAllocationsAfter(0);
-         appendCopyNamesetArray(n, target);
-       },
-       "textNewSize(size)"},
-      // Counts past the largest int.
-      {[] { putElementAtNamesetArray(nullptr, INT_MAX, namesetNew()); }, "putElementAtNamesetArray(t, position, set)"},
+      // a copy: its record, its storage, a text copy; the target of an append copy
+      {onList({nullptr}, 0, [](nameset* n) { copyNameset(n, 0); }), "copyNameset()"},
+      {onList({nullptr}, 1, [](nameset* n) { copyNameset(n, 0); }), "setSizeOfNamesetArray(n, size)"},
+      {onList({"a"}, 1, [](nameset* n) { copyNameset(n, 1); }), "textNewSize(size)"},
+      {onList({"a"}, 1, [](nameset* n) { appendCopyNamesetArray(n, namesetNew()); }), "textNewSize(size)"},
+      // counts past the largest int
+      {[] { putElementAtNamesetArray(nullptr, INT_MAX, namesetNew()); },
+       "putElementAtNamesetArray(t, position, set)"},
       {[] { insertElementAtNamesetArray(nullptr, INT_MAX, namesetNew()); },
        "putElementAtNamesetArray(t, position, set)"},
       {[] { addToNamesetArray(nullptr, fullList()); }, "addToNamesetArray()"},
+      // the list of ints
       {[] { failAllocationsAfter(0), intsetNew(); }, "intsetNew()"},
-      {[] {
-         intset* i = intsetNew();
-         failAllocationsAfter(0);
-         addToIntset(1, i);
-       },
-       "setSizeOfIntset(i, size)"},
-      {[] {
-         intset* i = intsetNew();
-         failAllocationsAfter(0);
-         copyIntset(i);
-       },
-       "copyIntset()"},
+      {onInts({}, 0, [](intset* i) { addToIntset(1, i); }), "setSizeOfIntset(i, size)"},
+      {onInts({}, 0, [](intset* i) { copyIntset(i); }), "copyIntset()"},
       {[] { putElementAtIntset(1, INT_MAX, intsetNew()); }, "putElementAtIntset(i, position, set)"},
-      {[] {
-         intset* i = intsetNew();
-         addToIntset(1, i);
+      {onInts({1}, 0, [](intset* i) {
          i->size = INT_MAX;
          addToIntset(2, i);
-       },
+       }),
        "addToIntset()"},
   };
   for (const Row& row : rows) {

@@ -111,24 +111,31 @@ TEST(TextLookups, PositionSetIsSharedAndRefilled) {
   freeNameset(list, 1);
 }
 
+// A new text made by the operation under test, and what it must hold.
+struct MadeText {
+  const char* name;
+  text made;
+  const char* expected;
+};
+
+// Checks every made text and releases it.
+void expectMadeTexts(const std::vector<MadeText>& rows) {
+  for (const MadeText& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_STREQ(row.made, row.expected);
+    freeText(row.made);
+  }
+}
+
 TEST(Concat, JoinsInOrderAndNullIsEmpty) {
-  struct Row {
-    const char* name;
-    text joined;
-    const char* expected;
-  };
-  const Row rows[] = {
+  expectMadeTexts({
       {"two", concat("ab", "cd"), "abcd"},
       {"two empty", concat("", ""), ""},
       {"three", concat3("a", "/", "b"), "a/b"},
       {"four", concat4("c:", "/", "x y", "/z"), "c:/x y/z"},
       {"null pieces are empty", concat3(nullptr, "mid", nullptr), "mid"},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    EXPECT_STREQ(row.joined, row.expected);
-    freeText(row.joined);
-  }
+      {"null pieces of four", concat4("a", nullptr, nullptr, "d"), "ad"},
+  });
 }
 
 TEST(RepeatText, CountsAndSlots) {
@@ -173,24 +180,15 @@ TEST(RepeatText, SlotsStayIndependent) {
 }
 
 TEST(NumberTexts, FormatLikePrintf) {
-  struct Row {
-    text made;
-    const char* expected;
-  };
-  const Row rows[] = {
-      {intToText(-42), "-42"},
-      {intToText(0), "0"},
-      {intToText(INT_MIN), "-2147483648"},
-      {doubleToText(0.5), "0.5"},
-      {doubleToText(100000.0), "100000"},
-      {doubleToText(1e20), "1e+20"},
-      {doubleToText(-2.25), "-2.25"},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.expected);
-    EXPECT_STREQ(row.made, row.expected);
-    freeText(row.made);
-  }
+  expectMadeTexts({
+      {"negative int", intToText(-42), "-42"},
+      {"zero", intToText(0), "0"},
+      {"smallest int", intToText(INT_MIN), "-2147483648"},
+      {"one half", doubleToText(0.5), "0.5"},
+      {"large double", doubleToText(100000.0), "100000"},
+      {"exponent", doubleToText(1e20), "1e+20"},
+      {"negative double", doubleToText(-2.25), "-2.25"},
+  });
 }
 
 TEST(RingBell, WritesOneBelPerCount) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <string>
@@ -65,42 +66,29 @@ TEST(ZibStack, SettersAndNullRecord) {
 }
 
 TEST(ZibStack, ArrayChangesLeaveTheRingFields) {
-  struct Row {
-    const char* name;
-    std::vector<const char*> before;
-    std::function<void(ZibStack*, text)> change;
-    std::vector<std::string> after;  // "(null)" for a null slot
-    bool storesT;                    // the stack now owns the text t
-  };
+  using Row = ArrayChange<ZibStack>;
+  std::vector<std::string> twelveGapsThenT(12, kNullSlot);
+  twelveGapsThenT.push_back("t");
   const std::vector<Row> rows = {
-      {"put past maxsize", {}, [](ZibStack* w, text t) { putElementAtZibStackDir(t, 12, w); },
-       {"(null)", "(null)", "(null)", "(null)", "(null)", "(null)", "(null)", "(null)", "(null)", "(null)",
-        "(null)", "(null)", "t"},
-       true},
+      {"put past maxsize", {}, [](ZibStack* w, text t) { putElementAtZibStackDir(t, 12, w); }, twelveGapsThenT},
       {"insert", {"/a", "/b"}, [](ZibStack* w, text t) { insertElementAtZibStackDir(t, 1, w); },
-       {"/a", "t", "/b"},
-       true},
-      {"remove the only entry", {"/a"}, [](ZibStack* w, text) { removeElementAtZibStackDir(0, w, 1); }, {}, false},
-      {"remove out of range", {"/a"}, [](ZibStack* w, text) { removeElementAtZibStackDir(1, w, 1); }, {"/a"}, false},
+       {"/a", "t", "/b"}},
+      {"remove the only entry", {"/a"}, [](ZibStack* w, text) { removeElementAtZibStackDir(0, w, 1); }, {}},
+      {"remove out of range", {"/a"}, [](ZibStack* w, text) { removeElementAtZibStackDir(1, w, 1); }, {"/a"}},
       {"append to itself", {"/a", "/b"}, [](ZibStack* w, text) { appendCopyZibStackDir(w, w); },
-       {"/a", "/b", "/a", "/b"},
-       false},
-      {"resize", {"/a"}, [](ZibStack* w, text) { setSizeOfZibStackDir(w, 2); }, {"/a", "(null)"}, false},
+       {"/a", "/b", "/a", "/b"}},
+      {"resize", {"/a"}, [](ZibStack* w, text) { setSizeOfZibStackDir(w, 2); }, {"/a", kNullSlot}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     ZibStack* w = stackOf(10, 4, 5, row.before);
     text t = textNew("t");
     row.change(w, t);
-    std::vector<std::string> after;
-    for (int i = 0; i < getSizeOfZibStackDir(w); ++i) {
-      text entry = elementAtZibStackDir(i, w);
-      after.push_back(entry ? entry : "(null)");
-    }
-    EXPECT_EQ(after, row.after);
+    EXPECT_EQ(slotTexts(w, getSizeOfZibStackDir, elementAtZibStackDir), row.after);
     EXPECT_EQ(w->dir == nullptr, row.after.empty());
     EXPECT_EQ(w->maxsize * 100 + w->lastadded * 10 + w->current, 1045);
-    if (!row.storesT) freeText(t);
+    // The stack releases t with its entries only where the change stored it.
+    if (std::find(w->dir, w->dir + w->size, t) == w->dir + w->size) freeText(t);
     freeZibStack(w, 1);
   }
 }
@@ -198,6 +186,12 @@ TEST(ZibStack, Dump) {
   }
 }
 
+// A death-test action on a stack of fresh copies of `entries` (nullptr for a null slot).
+std::function<void()> onStack(std::vector<const char*> entries, int allowed,
+                              std::function<void(ZibStack*)> act) {
+  return failingAfter<ZibStack>(allowed, [entries] { return stackOf(10, 0, 0, entries); }, act);
+}
+
 TEST(ZibStackDeathTest, OutOfMemoryNames) {
   struct Row {
     std::function<void()> action;
@@ -205,34 +199,15 @@ TEST(ZibStackDeathTest, OutOfMemoryNames) {
   };
   const Row rows[] = {
       {[] { failAllocationsAfter(0), ZibStackNew(10); }, "ZibStackNew()"},
-      {[] {
-         ZibStack* w = ZibStackNew(10);
-         failAllocationsAfter(0);
-         setSizeOfZibStackDir(w, 3);
-       },
-       "setSizeOfZibStackDir(w, size)"},
-      {[] {
-         ZibStack* w = ZibStackNew(10);
-         failAllocationsAfter(0);
-         copyZibStack(w, 1);
-       },
-       "copyZibStack()"},
-      {[] {
-         ZibStack* w = ZibStackNew(10);
-         char a[] = "/a";
-         addToZibStackDir(a, w);
-         failAllocationsAfter(1);
-         copyZibStack(w, 1);
-       },
-       "textNewSize(size)"},
+      {onStack({}, 0, [](ZibStack* w) { setSizeOfZibStackDir(w, 3); }), "setSizeOfZibStackDir(w, size)"},
+      {onStack({}, 0, [](ZibStack* w) { copyZibStack(w, 1); }), "copyZibStack()"},
+      {onStack({"/a"}, 1, [](ZibStack* w) { copyZibStack(w, 1); }), "textNewSize(size)"},
       {[] { putElementAtZibStackDir(nullptr, INT_MAX, ZibStackNew(10)); },
        "putElementAtZibStackDir(t, position, set)"},
-      {[] {
-         ZibStack* w = ZibStackNew(10);
-         addToZibStackDir(nullptr, w);
+      {onStack({nullptr}, 0, [](ZibStack* w) {
          w->size = INT_MAX;
          addToZibStackDir(nullptr, w);
-       },
+       }),
        "addToZibStackDir()"},
   };
   for (const Row& row : rows) {
