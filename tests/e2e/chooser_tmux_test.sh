@@ -16,7 +16,7 @@ check "scan: status" 0 "$STATUS"
 SOCK=$T/tmux.sock
 RESULT=$T/pane.result
 printf 'set -g remain-on-exit on\nset -g default-terminal screen\nset -g status off\n' >"$T/tmux.conf"
-tm() { tmux -S "$SOCK" "$@"; }
+tm() { tmux -u -S "$SOCK" "$@"; }
 trap 'tm kill-server 2>/dev/null; cd /; rm -rf "$T"' EXIT
 
 # The pane's shell: loads the function, runs zib with the arguments given, records status and place.
@@ -216,6 +216,22 @@ check "stack screen" "$(stack_screen)" "$(screen_text)"
 send c
 wait_result
 check "stack c: where" "$H/p03/src" "$WHERE"
+
+# UTF-8 names in a UTF-8 locale are drawn as characters and cut in display columns: on a screen that
+# leaves the text three columns past "$H/e-acute1/", the wide character after it fits and the next does
+# not, so the row ends after the first one.
+cafe=$'caf\xc3\xa9' wide=$'\xe6\x97\xa5\xe6\x9c\xac'
+mkdir -p "$H/${cafe}1/$wide" "$H/${cafe}2/$wide"
+run -s
+prefix_columns=$(printf '%s' "$H/${cafe}1/" | LC_ALL=C.UTF-8 wc -m)
+columns=$((prefix_columns + 6))
+start_pane "$columns" 25 env LC_ALL=C.UTF-8 -- "$wide"
+wait_screen "Page 1/1"
+check "UTF-8: rows cut whole characters" "a $H/${cafe}1/${wide:0:3}
+b $H/${cafe}2/${wide:0:3}" "$(screen_text | sed -n 21,22p)"
+send b
+wait_result
+check "UTF-8 b: where" "$H/${cafe}2/$wide" "$WHERE"
 
 # TERM=dumb cannot show the screen: the numbered list on the terminal, the typed number chooses.
 start_pane 80 40 env TERM=dumb -- src
