@@ -137,7 +137,21 @@ TEST_F(Options, FlagsAndWords) {
       {{"+i"}, "next=goOn i=0", ""},
       {{"+i", "-i"}, "next=goOn", ""},
       {{"+x", "+foo"}, "next=goOn", ""},
-      // options that take a word and do their work with it
+      // options that do work of their own, at once or with their word (the files lie in the test's home)
+      {{"-a"}, "next=goOn act=1", ""},
+      {{"-aa"}, "next=goOn act=1", ""},
+      {{"-b"}, "next=goOn act=1", ""},
+      {{"-B"}, "next=goOn act=1", ""},
+      {{"-e"}, "next=goOn act=1", ""},
+      {{"-ee"}, "next=goOn act=1", ""},
+      {{"-s"}, "next=goOn act=1", ""},
+      {{"-S", "{H}/proj"}, "next=goOn act=1", ""},
+      {{"-E", "{H}/proj"}, "next=goOn act=1", ""},
+      {{"+S", "{H}/proj"}, "next=goOn act=1", ""},
+      {{"-m", "{H}/made"}, "next=goOn act=1", ""},
+      {{"-M", "{H}/made2"}, "next=goOn act=1", ""},
+      {{"-rmtree"}, "next=goOn act=1", ""},
+      {{"+S"}, "next=goOn act=1", ""},
       {{"-A"}, "next=goOn act=1", ""},
       {{"-r", "-rm", "x"}, "next=goOn dir=x act=1", ""},
       // tree-data files: -f, -n, -u switch the default file off only when they get their word
