@@ -11,6 +11,16 @@ check_idle() {
   check "$1: idle go script" "$idle" "$GO"
 }
 
+# An action without a name on a first run: the default tree-data file is built after it, then the run ends
+# with the idle go script.
+run_direct +S "$H/projects"
+check "+S on a first run: stdout" "Zib: Please wait. Scanning disk. Building treedata-file from $H/projects
+Zib: Please wait. Scanning disk. Building treedata-file from $H
+" "$OUT"
+check_idle "+S on a first run"
+check "+S on a first run: default file" 12 "$(wc -l <"$H/treedata.zib")"
+rm "$H/projects/rtdata.zib"
+
 run_direct -s
 check "-s: stdout" "Zib: Please wait. Scanning disk. Building treedata-file from $H
 " "$OUT"
