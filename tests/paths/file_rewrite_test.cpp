@@ -173,39 +173,42 @@ int runWithSmallFileLimit(const std::function<int()>& body) {
   return WEXITSTATUS(status);
 }
 
-TEST(FileRewriteTest, FailedWriteLeavesTheOldFile) {
-  TempDir t;
-  writeFile(t.at("data"), "old\n");
-  std::string path = t.at("data");
-  int result = runWithSmallFileLimit([&] {
-    zib::Rewrite r;
-    FILE* out = zib::beginRewrite(path.c_str(), &r);
-    if (!out) return 3;
-    for (int i = 0; i < 1000; i++) std::fputs("a line of the new content\n", out);
-    if (zib::commitRewrite(&r) != -1) return 1;
-    return errno == EFBIG ? 0 : 2;
-  });
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(readFile(path), "old\n");
-  EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"}));
-}
+struct FullDiskCase {
+  const char* label;
+  // writes the new content; non-zero when it failed too early for the row's case
+  std::function<int(FILE*)> write;
+};
 
-// The last bytes fail only when the stream is flushed at the end.
-TEST(FileRewriteTest, FailedFinalFlushLeavesTheOldFile) {
-  TempDir t;
-  writeFile(t.at("data"), "old\n");
-  std::string path = t.at("data");
-  int result = runWithSmallFileLimit([&] {
-    zib::Rewrite r;
-    FILE* out = zib::beginRewrite(path.c_str(), &r);
-    if (!out) return 3;
-    std::fputs(std::string(200, 'x').c_str(), out);
-    if (std::ferror(out)) return 4;
-    return zib::commitRewrite(&r) == -1 && errno == EFBIG ? 0 : 1;
-  });
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(readFile(path), "old\n");
-  EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"}));
+TEST(FileRewriteTest, FailedWriteLeavesTheOldFile) {
+  const FullDiskCase rows[] = {
+      {"a write on the way fails",
+       [](FILE* out) {
+         for (int i = 0; i < 1000; i++) std::fputs("a line of the new content\n", out);
+         return 0;
+       }},
+      // the last bytes fail only when the stream is flushed at the end
+      {"only the final flush fails",
+       [](FILE* out) {
+         std::fputs(std::string(200, 'x').c_str(), out);
+         return std::ferror(out) ? 4 : 0;
+       }},
+  };
+  for (const FullDiskCase& row : rows) {
+    SCOPED_TRACE(row.label);
+    TempDir t;
+    writeFile(t.at("data"), "old\n");
+    std::string path = t.at("data");
+    int result = runWithSmallFileLimit([&] {
+      zib::Rewrite r;
+      FILE* out = zib::beginRewrite(path.c_str(), &r);
+      if (!out) return 3;
+      if (int early = row.write(out)) return early;
+      return zib::commitRewrite(&r) == -1 && errno == EFBIG ? 0 : 1;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(readFile(path), "old\n");
+    EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"}));
+  }
 }
 
 TEST(FileRewriteTest, FailedRenameLeavesTheTarget) {

@@ -218,12 +218,9 @@ TEST(FixpathTest, IsDirSeparator) {
   const std::vector<SeparatorCase> rows = {
       {'/', 1, 1}, {'\\', 0, 1}, {':', 0, 0}, {'a', 0, 0}, {'\0', 0, 0}, {0xff, 0, 0},
   };
-  for (const SeparatorCase& row : rows) {
-    SCOPED_TRACE("character " + std::to_string(row.c));
-    EXPECT_EQ(zib::isDirSeparator(row.c), row.linux);
-    DosRulesScope dos;
-    EXPECT_EQ(zib::isDirSeparator(row.c), row.dos);
-  }
+  expectUnderBothRules(
+      rows, [](const SeparatorCase& row) { return "character " + std::to_string(row.c); },
+      [](const SeparatorCase& row) { return zib::isDirSeparator(row.c); });
 }
 
 }  // namespace

@@ -54,12 +54,9 @@ TEST(PathRulesTest, DrivePrefix) {
       {"\xc3\xa9:", 0, 0},
       {"[:", 0, 0},
   };
-  for (const PrefixCase& row : rows) {
-    SCOPED_TRACE(row.path);
-    EXPECT_EQ(zib::hasDrivePrefix(row.path), row.linux);
-    DosRulesScope dos;
-    EXPECT_EQ(zib::hasDrivePrefix(row.path), row.dos);
-  }
+  expectUnderBothRules(
+      rows, [](const PrefixCase& row) { return row.path; },
+      [](const PrefixCase& row) { return zib::hasDrivePrefix(row.path); });
   EXPECT_EQ(zib::hasDrivePrefix(nullptr), 0);
 }
 
@@ -83,13 +80,13 @@ TEST(PathRulesTest, SameDirectory) {
       {"/a/*", "/a/src", 0, 0},
       {"", "", 1, 1},
   };
-  for (const CompareCase& row : rows) {
-    SCOPED_TRACE(std::string(row.a) + " vs " + row.b);
-    EXPECT_EQ(zib::sameDirectory(row.a, row.b), row.linux);
-    EXPECT_EQ(zib::sameDirectory(row.b, row.a), row.linux);
-    DosRulesScope dos;
-    EXPECT_EQ(zib::sameDirectory(row.a, row.b), row.dos);
-  }
+  expectUnderBothRules(
+      rows, [](const CompareCase& row) { return std::string(row.a) + " vs " + row.b; },
+      [](const CompareCase& row) {
+        int same = zib::sameDirectory(row.a, row.b);
+        EXPECT_EQ(zib::sameDirectory(row.b, row.a), same) << "the comparison is symmetric";
+        return same;
+      });
   EXPECT_EQ(zib::sameDirectory(nullptr, nullptr), 0);
   EXPECT_EQ(zib::sameDirectory("/a", nullptr), 0);
 }
@@ -122,12 +119,9 @@ TEST(PathRulesTest, PathAtOrBelow) {
       // nothing is below the empty text
       {"/a", "", 0, 0},
   };
-  for (const CompareCase& row : rows) {
-    SCOPED_TRACE(std::string(row.a) + " below " + row.b);
-    EXPECT_EQ(zib::isPathAtOrBelow(row.a, row.b), row.linux);
-    DosRulesScope dos;
-    EXPECT_EQ(zib::isPathAtOrBelow(row.a, row.b), row.dos);
-  }
+  expectUnderBothRules(
+      rows, [](const CompareCase& row) { return std::string(row.a) + " below " + row.b; },
+      [](const CompareCase& row) { return zib::isPathAtOrBelow(row.a, row.b); });
   EXPECT_EQ(zib::isPathAtOrBelow(nullptr, "/"), 0);
   EXPECT_EQ(zib::isPathAtOrBelow("/", nullptr), 0);
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "paths/path_rules.h"
 
@@ -92,5 +93,17 @@ class DosRulesScope {
   TempDir temp;
   std::string roots[4];
 };
+
+// For every row: `value(row)` is row.linux under the Linux rules and row.dos under the DOS rules. Each
+// row is traced with `label(row)`.
+template <typename Row, typename Label, typename Value>
+void expectUnderBothRules(const std::vector<Row>& rows, Label label, Value value) {
+  for (const Row& row : rows) {
+    SCOPED_TRACE(label(row));
+    EXPECT_EQ(value(row), row.linux);
+    DosRulesScope dos;
+    EXPECT_EQ(value(row), row.dos);
+  }
+}
 
 }  // namespace
