@@ -99,6 +99,19 @@ struct ArrayChange {
   std::vector<std::string> after;
 };
 
+// An action that must end the program with the out-of-memory report for `operation`.
+struct OutOfMemoryCase {
+  std::function<void()> action;
+  const char* operation;
+};
+
+inline void expectOutOfMemoryRows(const std::vector<OutOfMemoryCase>& rows) {
+  for (const OutOfMemoryCase& row : rows) {
+    SCOPED_TRACE(row.operation);
+    expectOutOfMemory(row.action, row.operation);
+  }
+}
+
 // A death-test action: builds a record with `make`, lets `allowed` more allocations succeed, then runs
 // `act` on the record.
 template <typename Record>

@@ -373,11 +373,7 @@ std::function<void()> onNode(std::vector<const char*> children, int allowed,
 }
 
 TEST(DirnodeDeathTest, OutOfMemoryNames) {
-  struct Row {
-    std::function<void()> action;
-    const char* operation;
-  };
-  const Row rows[] = {
+  expectOutOfMemoryRows({
       {[] { failAllocationsAfter(0), dirnodeNew(nullptr, nullptr, nullptr); }, "dirnodeNew()"},
       {onNode({}, 0, [](dirnode* d) { addToDirnode(nullptr, d); }), "setSizeOfDirnode(d, size)"},
       // a copy: its record, then the copy of its name
@@ -392,11 +388,7 @@ TEST(DirnodeDeathTest, OutOfMemoryNames) {
          addToDirnode(nullptr, d);
        }),
        "addToDirnode()"},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.operation);
-    expectOutOfMemory(row.action, row.operation);
-  }
+  });
 }
 
 }  // namespace

@@ -337,11 +337,7 @@ std::function<void()> onInts(std::vector<int> values, int allowed, std::function
 }
 
 TEST(NamesetDeathTest, OutOfMemoryNames) {
-  struct Row {
-    std::function<void()> action;
-    const char* operation;
-  };
-  const Row rows[] = {
+  expectOutOfMemoryRows({
       {[] { failAllocationsAfter(0), namesetNew(); }, "namesetNew()"},
       // growth and shrink steps
       {onList({}, 0, [](nameset* n) { addToNamesetArray(nullptr, n); }), "setSizeOfNamesetArray(n, size)"},
@@ -370,11 +366,7 @@ TEST(NamesetDeathTest, OutOfMemoryNames) {
          addToIntset(2, i);
        }),
        "addToIntset()"},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.operation);
-    expectOutOfMemory(row.action, row.operation);
-  }
+  });
 }
 
 }  // namespace

@@ -209,11 +209,7 @@ TEST(RingBell, WritesOneBelPerCount) {
 }
 
 TEST(AllocationErrorDeathTest, EachTextOperationReportsItsName) {
-  struct Row {
-    std::function<void()> action;
-    const char* operation;
-  };
-  const Row rows[] = {
+  expectOutOfMemoryRows({
       {[] { allocationError("someOperation(x)"); }, "someOperation(x)"},
       {[] { failAllocationsAfter(0), textNewSize(4); }, "textNewSize(size)"},
       {[] { failAllocationsAfter(0), textNew("abc"); }, "textNewSize(size)"},
@@ -247,11 +243,7 @@ TEST(AllocationErrorDeathTest, EachTextOperationReportsItsName) {
       {[] { repeatText("abc", INT_MAX / 3 + 1, 1); }, "textNewSize(size)"},
       {[] { indentText(INT_MAX / 3 + 1, 0); }, "textNewSize(size)"},
       {[] { failAllocationsAfter(0), indexesOfTextInNameset("a", nullptr); }, "intsetNew()"},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.operation);
-    expectOutOfMemory(row.action, row.operation);
-  }
+  });
 }
 
 TEST(AllocationErrorDeathTest, ExitFlushesPendingOutput) {

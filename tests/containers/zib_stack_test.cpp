@@ -193,11 +193,7 @@ std::function<void()> onStack(std::vector<const char*> entries, int allowed,
 }
 
 TEST(ZibStackDeathTest, OutOfMemoryNames) {
-  struct Row {
-    std::function<void()> action;
-    const char* operation;
-  };
-  const Row rows[] = {
+  expectOutOfMemoryRows({
       {[] { failAllocationsAfter(0), ZibStackNew(10); }, "ZibStackNew()"},
       {onStack({}, 0, [](ZibStack* w) { setSizeOfZibStackDir(w, 3); }), "setSizeOfZibStackDir(w, size)"},
       {onStack({}, 0, [](ZibStack* w) { copyZibStack(w, 1); }), "copyZibStack()"},
@@ -209,11 +205,7 @@ TEST(ZibStackDeathTest, OutOfMemoryNames) {
          addToZibStackDir(nullptr, w);
        }),
        "addToZibStackDir()"},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.operation);
-    expectOutOfMemory(row.action, row.operation);
-  }
+  });
 }
 
 }  // namespace

@@ -149,20 +149,23 @@ struct OpenCase {
   std::string firstLine;
 };
 
-TEST(FsTest, FopenTakesPathsAsTheyAre) {
-  TempDir t;
-  writeFile(t.at("data.zib"), "/home/u\n");
-  ASSERT_EQ(chdir(t.path.c_str()), 0);
-  const std::vector<OpenCase> rows = {
-      {"data.zib", "/home/u\n"},
-      {"./data.zib", "/home/u\n"},
-      {"missing.zib", "(null)"},
-      {"c:/data.zib", "(null)"},
-  };
+void expectFirstLines(const std::vector<OpenCase>& rows) {
   for (const OpenCase& row : rows) {
     SCOPED_TRACE(row.path);
     EXPECT_EQ(firstLine(row.path), row.firstLine);
   }
+}
+
+TEST(FsTest, FopenTakesPathsAsTheyAre) {
+  TempDir t;
+  writeFile(t.at("data.zib"), "/home/u\n");
+  ASSERT_EQ(chdir(t.path.c_str()), 0);
+  expectFirstLines({
+      {"data.zib", "/home/u\n"},
+      {"./data.zib", "/home/u\n"},
+      {"missing.zib", "(null)"},
+      {"c:/data.zib", "(null)"},
+  });
   errno = 0;
   EXPECT_EQ(zib::zib_fopen(nullptr, "r"), nullptr);
   EXPECT_EQ(errno, EINVAL);
@@ -175,7 +178,7 @@ TEST(FsTest, DosFopenMapsOntoTheDrives) {
   writeFile(dos.host('d', "proj/rtdata.zib"), "src\n");
   ASSERT_EQ(zib::zib_chdir("d:/proj"), 0);
   zib::setDrive(2);
-  const std::vector<OpenCase> rows = {
+  expectFirstLines({
       {"c:/treedata.zib", "c:/games\n"},
       {"C:\\treedata.zib", "c:/games\n"},
       {"/treedata.zib", "c:/games\n"},
@@ -184,11 +187,7 @@ TEST(FsTest, DosFopenMapsOntoTheDrives) {
       {"D:/proj/rtdata.zib", "src\n"},
       {"d:/treedata.zib", "(null)"},
       {"q:/treedata.zib", "(null)"},
-  };
-  for (const OpenCase& row : rows) {
-    SCOPED_TRACE(row.path);
-    EXPECT_EQ(firstLine(row.path), row.firstLine);
-  }
+  });
   // an append goes to the mapped file
   FILE* out = zib::zib_fopen("d:\\proj\\rtdata.zib", "a");
   ASSERT_NE(out, nullptr);
