@@ -22,6 +22,9 @@ char rootName[] = "/";
 // names up in an index, which a wide directory (thousands of entries) needs to stay linear.
 constexpr int kLinearLookupLimit = 8;
 
+// How many texts ahead of the one being added the build asks the memory for.
+constexpr int kPrefetchAhead = 8;
+
 // For one build: for every node with more than kLinearLookupLimit children, its children by name,
 // the first child of each name (the one that the one-by-one lookup finds).
 using ChildIndex = std::unordered_map<const dirnode*, std::unordered_map<std::string_view, dirnode*>>;
@@ -67,6 +70,16 @@ struct Step {
 };
 using PreviousPath = std::vector<Step>;
 
+// 1 when the two components are equal. They are short, and most of them are equal: a byte loop
+// costs less than a library call.
+int sameComponent(const char* a, const char* b) {
+  while (*a != '\0' && *a == *b) {
+    a++;
+    b++;
+  }
+  return *a == *b;
+}
+
 void addPath(text path, dirnode* root, ChildIndex* index, PreviousPath* previous) {
   if (!path || !root) return;
   dirnode* hand = root;
@@ -76,7 +89,7 @@ void addPath(text path, dirnode* root, ChildIndex* index, PreviousPath* previous
   while (char* component = nextPathComponent(&cursor)) {
     dirnode* child = nullptr;
     if (reusing && depth < previous->size() && hand->fold != 1 &&
-        std::strcmp((*previous)[depth].component, component) == 0) {
+        sameComponent((*previous)[depth].component, component)) {
       child = (*previous)[depth].node;
     } else {
       reusing = 0;
@@ -126,7 +139,12 @@ void buildTreeFromNameset(nameset* list, dirnode* root) {
   sortNamesetRange(list, 0, count - 1);
   ChildIndex index;
   PreviousPath previous;
-  for (int i = 0; i < count; i++) addPath(list->array[i], root, &index, &previous);
+  for (int i = 0; i < count; i++) {
+    // After the sort the texts are visited out of their order in memory; fetching a few ahead
+    // hides most of the wait for them.
+    if (i + kPrefetchAhead < count) __builtin_prefetch(list->array[i + kPrefetchAhead]);
+    addPath(list->array[i], root, &index, &previous);
+  }
 }
 
 void buildTreeFromFile(const char* file, dirnode* root) {

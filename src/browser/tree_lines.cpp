@@ -144,62 +144,82 @@ PieceKind childKind(const dirnode* node, int position) {
   return position == node->size - 1 ? PieceKind::LastChild : PieceKind::MiddleChild;
 }
 
-// Writes the lines of a fresh tree (isFreshLayout) in one pre-order pass, left to right: a line that
-// begins below a node shares the text left of that node (`left`) with the node's other lines, so no
-// line is composed from its end up. A line that comes near the length limit is composed by
-// getTreeLine, which decides about the limit. The output goes to stdout in large blocks.
+// The print's output, written to stdout in large blocks from storage of its own: a large heap block
+// asked for after the tree-data lines were freed would first make the allocator merge all of them.
+struct PrintBlock {
+  char data[1 << 16];
+  size_t used;
+};
+PrintBlock printBlock;
+
+void flushPrintBlock() {
+  std::fwrite(printBlock.data, 1, printBlock.used, stdout);
+  printBlock.used = 0;
+}
+
+void writePrintLine(const std::string& line) {
+  if (printBlock.used + line.size() + 1 > sizeof printBlock.data) flushPrintBlock();
+  if (line.size() + 1 > sizeof printBlock.data) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::putchar('\n');
+    return;
+  }
+  std::memcpy(printBlock.data + printBlock.used, line.data(), line.size());
+  printBlock.used += line.size();
+  printBlock.data[printBlock.used++] = '\n';
+}
+
+// A node of the print's walk whose children are being printed.
+struct PrintFrame {
+  const dirnode* node;
+  int next;           // the child to print next
+  int width;          // display columns of the node's name
+  int maxBytes;       // the longest name in bytes from the root down to this node
+  size_t leftLength;  // length of the text left of this node's piece on its lines but the first
+};
+
+// Goes on to the next child of frame's node; `left` becomes the text left of the child's piece on
+// the child's lines but the first.
+const dirnode* enterNextChild(PrintFrame& frame, std::string& left) {
+  int position = frame.next++;
+  left.resize(frame.leftLength);
+  left.append(static_cast<size_t>(frame.width), ' ');
+  left += choosePiece(childKind(frame.node, position), 0, 0).connector;
+  return frame.node->subdirs[position];
+}
+
+// Writes the lines of a fresh tree (isFreshLayout) in one pre-order pass, left to right: the lines
+// below a node share the text left of it, so no line is composed from its end up. A line that
+// comes near the length limit is composed by getTreeLine, which decides about the limit.
 void printFreshTree(const dirnode* tree) {
-  constexpr size_t kBlock = 1 << 16;
-  struct Frame {
-    const dirnode* node;
-    int next;
-    int width;
-    int maxBytes;       // the longest name in bytes from the root to this node
-    size_t leftLength;  // length of `left` for the lines below this node's first one
-  };
-  std::string out;
-  out.reserve(kBlock + kTreeLineSize);
-  std::string left = " ";  // every line but the first begins with a blank
-  std::vector<Frame> stack;
-  size_t lineStart = 0;
+  std::string line;        // the line being written, up to the node in hand
+  std::string left = " ";  // what stands left of the node in hand on its lines but the first
+  std::vector<PrintFrame> stack;
   const dirnode* node = tree;
   for (;;) {
-    // The text left of `node` on its own line is in `out`: add its piece, go on to its first child.
     int bytes = 0;
     int width = measureNodeName(node, &bytes);
     int maxBytes = std::max(bytes, stack.empty() ? 0 : stack.back().maxBytes);
     if (node->size > 0) {
-      appendPiece(out, choosePiece(childKind(node, 0), 1, 0), node, bytes, width);
-      stack.push_back({node, 1, width, maxBytes, left.size()});
-      left.append(static_cast<size_t>(width), ' ');
-      left += choosePiece(childKind(node, 0), 0, 0).connector;
-      node = node->subdirs[0];
+      appendPiece(line, choosePiece(childKind(node, 0), 1, 0), node, bytes, width);
+      stack.push_back({node, 0, width, maxBytes, left.size()});
+      node = enterNextChild(stack.back(), left);
       continue;
     }
-    appendPiece(out, choosePiece(PieceKind::Start, 1, 0), node, bytes, width);
-    if (out.size() - lineStart + static_cast<size_t>(maxBytes) + 8 > kTreeLineSize) {
-      out.resize(lineStart);
-      out += getTreeLine(node, node->y, &node->y, nullptr, 0);
+    appendPiece(line, choosePiece(PieceKind::Start, 1, 0), node, bytes, width);
+    if (line.size() + static_cast<size_t>(maxBytes) + 8 > kTreeLineSize) {
+      line = getTreeLine(node, node->y, &node->y, nullptr, 0);
     }
-    out += '\n';
-    if (out.size() >= kBlock) {
-      std::fwrite(out.data(), 1, out.size(), stdout);
-      out.clear();
-    }
+    writePrintLine(line);
     // The next line begins at the next child of the nearest node that has one left.
     while (!stack.empty() && stack.back().next >= stack.back().node->size) stack.pop_back();
     if (stack.empty()) break;
-    Frame& owner = stack.back();
-    int position = owner.next++;
-    left.resize(owner.leftLength);
-    lineStart = out.size();
-    out += left;
-    appendPiece(out, choosePiece(childKind(owner.node, position), 1, 0), owner.node, 0, owner.width);
-    left.append(static_cast<size_t>(owner.width), ' ');
-    left += choosePiece(childKind(owner.node, position), 0, 0).connector;
-    node = owner.node->subdirs[position];
+    PrintFrame& owner = stack.back();
+    line.assign(left, 0, owner.leftLength);
+    appendPiece(line, choosePiece(childKind(owner.node, owner.next), 1, 0), owner.node, 0, owner.width);
+    node = enterNextChild(owner, left);
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  flushPrintBlock();
 }
 
 }  // namespace
