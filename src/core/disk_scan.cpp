@@ -1,10 +1,7 @@
 // The disk scan: a pre-order walk that writes one line per directory and never follows a link.
 #include "core/disk_scan.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -89,31 +86,16 @@ void scanChild(Scan& scan, const WalkDir* parent, const char* name, int parentLe
   scan.length = parentLength;
 }
 
-// 1 when the entry is a real directory (never a link); the file system is asked only when the
-// listing does not say. An entry that vanished meanwhile counts as none.
-int isSubdirectory(int dirFd, const struct dirent64* entry) {
-  if (entry->d_type != DT_UNKNOWN) return entry->d_type == DT_DIR;
-  struct stat st;
-  return fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Queues the subdirectories of `dir` in the order the file system lists them. The scan reads the
-// walk's own descriptor: it lists each directory once, so a second open of it would only cost a
-// system call or three per directory.
+// Queues the subdirectories of `dir` (real directories, never links) in the order the file
+// system lists them.
 void queueSubdirectories(const WalkDir* dir, nameQueue* queue) {
-  // Shared by all levels: a level reads its whole listing before it descends.
-  alignas(struct dirent64) static char listing[1 << 15];
-  for (;;) {
-    ssize_t filled = getdents64(dir->fd, listing, sizeof listing);
-    if (filled <= 0) return;
-    for (ssize_t at = 0; at < filled;) {
-      const auto* entry = reinterpret_cast<const struct dirent64*>(listing + at);
-      at += entry->d_reclen;
-      if (!isDotEntry(entry->d_name) && isSubdirectory(dir->fd, entry)) {
-        nameQueueAppend(queue, entry->d_name);
-      }
-    }
+  WalkList list;
+  if (walkListBegin(dir, &list) != 0) return;
+  WalkEntry entry;
+  while (walkListNext(&list, &entry) == 1) {
+    if (entry.isDir && !isDotEntry(entry.name)) nameQueueAppend(queue, entry.name);
   }
+  walkListEnd(&list);
 }
 
 // Lists the whole level first, then descends into each subdirectory in the order listed.
