@@ -113,7 +113,8 @@ TEST(BrowserKeys, MovesInNavigationMode) {
       {"$ from the root", "/", K("$"), "/doc"},
       {"e on a folded node stays", "/src", K("-e"), "/src"},
       {"Home and End keys", "/tmp", K("", {kKeyEnd, kKeyHome}), "/tmp"},
-      {"Ctrl-A and Ctrl-E", "/src/app", K("\x05"), "/src/app/cli"},
+      {"Ctrl-E", "/src/app", K("\x05"), "/src/app/cli"},
+      {"Ctrl-A", "/src/app/cli", K("\x01"), "/src"},
       // root and last
       {"1 to the root", "/src/app/gui", K("1"), "/"},
       {"g to the last node", "/", K("g"), "/tmp/a/b"},
@@ -123,6 +124,7 @@ TEST(BrowserKeys, MovesInNavigationMode) {
       {"b near the top lands on the root", "/src/lib", K("b"), "/"},
       {"Page Down and Page Up", "/src-old", K("", {kKeyPageDown}), "/tmp"},
       {"Ctrl-B", "/tmp/a", K("\x02"), "/"},
+      {"Page Up", "/tmp/a", K("", {kKeyPageUp}), "/"},
   }, 20, kNormal);
 }
 
@@ -221,6 +223,7 @@ TEST(BrowserKeys, SearchModeTypesAndSearches) {
       {"a resize", "/", K("/s", {kKeyResize}), "/src-old", "/s", 1, KeyOutcome::Resize},
       {"arrows move in search mode", "/", K("/s", {kKeyDown}), "/src", "/s", 1, KeyOutcome::Redraw},
       {"Ctrl-G moves in search mode", "/", K("/s\x07"), "/tmp/a/b", "/s", 1, KeyOutcome::Redraw},
+      {"Ctrl-E moves in search mode", "/", K("/sr\x05"), "/src/app/cli", "/sr", 1, KeyOutcome::Redraw},
       // repeating
       {"Ctrl-N repeats in search mode", "/", K("/s", {kCtrlN}), "/src", "/s", 1, KeyOutcome::Redraw},
       {"n repeats after search mode", "/", K("/s\x1bn"), "/src", "/s", 0, KeyOutcome::Redraw},
@@ -239,10 +242,15 @@ TEST(BrowserKeys, SearchModeTypesAndSearches) {
       {"the shortened pattern is repeated", "/", K("/src\x1b\x7fn"), "/src", "/sr", 0, KeyOutcome::Redraw},
       {"Backspace in navigation mode moves and shortens", "/src", K("/src\x1b", {kBackspaceChar}),
        "/src-old", "/sr", 0, KeyOutcome::Redraw},
+      {"the Backspace key too", "/src", K("/src\x1b", {kKeyBackspace}), "/src-old", "/sr", 0,
+       KeyOutcome::Redraw},
       // ending and selecting
       {"Esc ends search mode only", "/", K("/s\x1b"), "/src-old", "/s", 0, KeyOutcome::Redraw},
       {"a second Esc aborts", "/", K("/s\x1b\x1b"), "/src-old", "/s", 0, KeyOutcome::Abort},
       {"Ctrl-X ends search mode", "/", K("/s", {kCtrlX}), "/src-old", "/s", 0, KeyOutcome::Redraw},
+      {"Ctrl-C ends search mode", "/", K("/s", {kCtrlC}), "/src-old", "/s", 0, KeyOutcome::Redraw},
+      {"Ctrl-Q ends search mode", "/", K("/s", {kCtrlQ}), "/src-old", "/s", 0, KeyOutcome::Redraw},
+      {"Ctrl-] ends search mode", "/", K("/s", {kCtrlBracket}), "/src-old", "/s", 0, KeyOutcome::Redraw},
       {"Enter selects in search mode", "/", K("/s\r"), "/src-old", "/s", 1, KeyOutcome::Select},
       {"q is a pattern character in search mode", "/", K("/q"), "/", "/q", 1, KeyOutcome::Redraw},
       {"a hang-up aborts in search mode", "/", K("/s", {kKeyHangup}), "/src-old", "/s", 1, KeyOutcome::Abort},
@@ -349,6 +357,8 @@ TEST(BrowserKeys, ZoomMakesTheNodeTheRootOfTheView) {
       {"zooms stack up", "/src/app", K("zlz"), "/src/app/cli", 2, 0},
       {"g keeps to the view", "/src", K("ig"), "/src/lib", 1, 2},
       {"Ctrl-I zooms in", "/tmp/a", K("\x09"), "/tmp/a", 1, 0},
+      {"Ctrl-I zooms in search mode too", "/tmp/a", K("/\x09"), "/tmp/a", 1, 0},
+      {"z is a pattern character in search mode", "/tmp/a", K("/z"), "/tmp/a", 0, 5},
       {"Z zooms out, the cursor stays", "/src", K("zlZ"), "/src/app", 0, 5},
       {"o and Ctrl-O zoom out level by level", "/src/app", K("zlzo\x0f"), "/src/app/cli", 0, 5},
       {"zooming into the root does nothing", "/", K("z"), "/", 0, 5},

@@ -58,6 +58,15 @@ class TestTree {
   dirnode* root_;
 };
 
+// The path of a node as TestTree::at names it ("/" for a root), "(null)" for null: walked up by the
+// parent links, without the navigation code, so that expectations stay readable.
+inline std::string pathOf(const dirnode* node) {
+  if (!node) return "(null)";
+  std::string path;
+  for (const dirnode* hand = node; hand->parent; hand = hand->parent) path = "/" + std::string(hand->name) + path;
+  return path.empty() ? "/" : path;
+}
+
 // The shape of the subtree below `node`: its name, then its children in parentheses, separated by
 // commas, as "/(doc,src(app,lib))".
 inline std::string describeTree(const dirnode* node) {

@@ -20,6 +20,14 @@ std::string lineOf(const TestTree& tree, int y, const dirnode* current) {
   return line ? line : "(null)";
 }
 
+// Checks the lines from 0 on against `expected`, written with dots for blanks; no node is marked.
+void expectLines(const TestTree& tree, const std::vector<std::string>& expected) {
+  for (int y = 0; y < static_cast<int>(expected.size()); y++) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(lineOf(tree, y, nullptr), dots(expected[y]));
+  }
+}
+
 const std::string kMarkStart(1, kCurrentNodeStart);
 const std::string kMarkEnd(1, kCurrentNodeEnd);
 
@@ -33,10 +41,7 @@ TEST(TreeLines, ExampleLines) {
       "....|.......`- lib ",
       "....`- tmp --- a --- b ",
   };
-  for (int y = 0; y < 6; y++) {
-    SCOPED_TRACE(y);
-    EXPECT_EQ(lineOf(tree, y, nullptr), dots(expected[y]));
-  }
+  expectLines(tree, expected);
 }
 
 TEST(TreeLines, FoldedNodeAndCurrentMarks) {
@@ -74,10 +79,7 @@ TEST(TreeLines, ConnectorsIntoFoldedChildren) {
       "....|.....`+ z ",
       "....`- b --+ w ",
   };
-  for (int y = 0; y < 4; y++) {
-    SCOPED_TRACE(y);
-    EXPECT_EQ(lineOf(tree, y, nullptr), dots(expected[y]));
-  }
+  expectLines(tree, expected);
 }
 
 TEST(TreeLines, SmallTrees) {
@@ -144,10 +146,7 @@ TEST(TreeLines, Utf8NamesKeepConnectorsAligned) {
       "....`- " + sun + " -+- c ",
       "...........`- d ",
   };
-  for (int y = 0; y < 4; y++) {
-    SCOPED_TRACE(y);
-    EXPECT_EQ(lineOf(tree, y, nullptr), dots(expected[y]));
-  }
+  expectLines(tree, expected);
 }
 
 TEST(TreeLines, DumpPrintsEveryLine) {

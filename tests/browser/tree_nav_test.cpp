@@ -11,14 +11,6 @@
 namespace zib {
 namespace {
 
-// Path of a node as the fixture names it, "(null)" for null: the expectations stay readable.
-std::string pathOf(const dirnode* node) {
-  if (!node) return "(null)";
-  std::string path;
-  for (const dirnode* hand = node; hand->parent; hand = hand->parent) path = "/" + std::string(hand->name) + path;
-  return path.empty() ? "/" : path;
-}
-
 TEST(TreeNav, Lines) {
   TestTree tree(kExamplePaths);
   struct Row {

@@ -10,13 +10,6 @@
 namespace zib {
 namespace {
 
-std::string pathOf(const dirnode* node) {
-  if (!node) return "(null)";
-  std::string path;
-  for (const dirnode* hand = node; hand->parent; hand = hand->parent) path = "/" + std::string(hand->name) + path;
-  return path.empty() ? "/" : path;
-}
-
 TEST(TreeSearch, SearchModeTable) {
   TestTree tree(kExamplePaths);
   struct Row {
