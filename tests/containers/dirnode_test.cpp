@@ -383,7 +383,8 @@ TEST(DirnodeDeathTest, OutOfMemoryNames) {
        "copyDirnode()"},
       {[] { putElementAtDirnode(nullptr, INT_MAX, dirnodeNew(nullptr, nullptr, nullptr)); },
        "putElementAtDirnode(d, position, set)"},
-      {onNode({nullptr}, 0, [](dirnode* d) {
+      {onNode({}, 1, [](dirnode* d) {
+         addToDirnode(nullptr, d);
          d->size = INT_MAX;
          addToDirnode(nullptr, d);
        }),
