@@ -37,7 +37,7 @@ void listVerbose(const RunState& state) {
 }
 
 int canBeRead(const char* file) {
-  FILE* stream = std::fopen(file, "r");
+  FILE* stream = zib_fopen(file, "r");
   if (stream == nullptr) return 0;
   std::fclose(stream);
   return 1;

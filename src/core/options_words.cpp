@@ -226,7 +226,7 @@ void writeAlias(RunState& state, const char* word) {
     std::fprintf(stderr, _("Zib: error: %s holds a line break and cannot be stored in a file.\n"), dir);
     return;
   }
-  FILE* file = std::fopen(state.aliasFile, "a");
+  FILE* file = zib_fopen(state.aliasFile, "a");
   if (file == nullptr) {
     std::fprintf(stderr, _("Zib: error: Write access to file %s denied.\n"), state.aliasFile);
     return;

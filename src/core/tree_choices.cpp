@@ -13,6 +13,7 @@
 #include "core/choose_change.h"
 #include "core/tree_data.h"
 #include "paths/fixpath.h"
+#include "paths/fs.h"
 
 namespace zib {
 
@@ -33,7 +34,7 @@ int prefixLength(const char* file) {
 // normalised, to `list`. A line that would not fit a path with its prefix is left out with a message; a
 // file that cannot be opened or read is reported as the other tree-data files are.
 void loadRelativeTreeFile(const char* file, nameset* list) {
-  FILE* stream = std::fopen(file, "r");
+  FILE* stream = zib_fopen(file, "r");
   if (stream == nullptr) {
     std::fprintf(stderr, _("Zib: error: Permission denied to open file %s\n"), file);
     return;

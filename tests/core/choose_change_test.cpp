@@ -143,4 +143,15 @@ TEST_F(DriveRuns, FailedChangeDropsAVanishedDirectory) {
   }
 }
 
+// The tree of all files reads a relative tree-data file on a drive, and its print ends with the idle go
+// script of the drive that -n switched to.
+TEST_F(DriveRuns, TreeOfAllFilesWithARelativeFileOnADrive) {
+  tree.dirs("d/proj/src");
+  tree.file("d/proj/rtdata.zib", "\nsrc\n");
+  Outcome outcome = run({"-gd", "-n", "d:/proj"});
+  EXPECT_EQ(outcome.errors, "");
+  EXPECT_NE(outcome.out.find("proj --- src"), std::string::npos) << outcome.out;
+  EXPECT_EQ(outcome.goScript, "cd d:\n");
+}
+
 }  // namespace
