@@ -15,9 +15,11 @@ constexpr int kPathBufferSize = 1028;
 // Returns the number of characters stored; `line` is NUL-terminated.
 int zib_getline(char* line, int lineSize, FILE* stream);
 
-// Appends every non-empty line of `file`, normalised by zib_fixpath, to `list` as fresh texts owned
-// by the list. A file that cannot be opened adds nothing (reported unless `silent` is 1).
-// Returns 0, or -1 when the file could not be opened or a read error stopped the reading.
+// Appends every non-empty line of `file` (cut as zib_getline cuts lines, with its "line too long"
+// report), normalised by zib_fixpath, to `list` as fresh texts owned by the list. A file that
+// cannot be opened adds nothing (reported unless `silent` is 1). Returns 0, or -1 when the file
+// could not be opened or the reading stopped short of its end (reported; `list` then holds what
+// was read).
 int loadTreeFile(const char* file, nameset* list, int silent);
 
 // Appends the current directory (its drive prefix dropped unless *keepDrive) to `file`, and with
