@@ -196,6 +196,30 @@ TEST_F(DiskScan, DrivesUnderTheDosRules) {
   }
 }
 
+TEST_F(DiskScan, ExclusionWithADriveCoversOnlyPathsThatKeepTheirDrive) {
+  struct Row {
+    int keepDrive;
+    Lines lines;
+  };
+  const std::vector<Row> rows = {
+      // the compared paths carry no drive: the entry covers nothing
+      {0, {"/a", "/a/b"}},
+      {1, {"c:/a"}},
+  };
+  useDrives();
+  useLinuxRulesForTests();
+  tree.dirs("driveC/a/b");
+  nameset* excluded = namesetOf({"c:/a/b"});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.keepDrive);
+    useDrives();
+    scan("c:/a", "c:/treedata.zib", 0, 0, row.keepDrive, excluded);
+    useLinuxRulesForTests();
+    EXPECT_EQ(linesOf(TempTree::readFile(tree.path("driveC/treedata.zib"))), row.lines);
+  }
+  freeNameset(excluded, 1);
+}
+
 TEST_F(DiskScan, ExclusionsLeaveOutCoveredSubtrees) {
   for (const char* d : {"a/b/c", "a/bc", "a/obj/x", "a/d/obj/y", "a/d/OBJ", "a/d/objfile"}) tree.dirs(d);
   const std::string a = tree.path("a");
