@@ -126,6 +126,9 @@ TEST(TreeSearch, OnlyTheVisibleTreeIsSearched) {
   EXPECT_EQ(pathOf(searchForward("gui", tree.root(), 0, 1)), "/");
   EXPECT_EQ(pathOf(searchBackward("cl", tree.at("/tmp"), 0, 1)), "/tmp");
   EXPECT_EQ(pathOf(searchForward("a", tree.root(), 0, 1)), "/src/app");
+  // From a hidden node the walk would never come back to it: the search ends where it began.
+  EXPECT_EQ(pathOf(searchForward("x", tree.at("/src/app/gui"), 0, 1)), "/src/app/gui");
+  EXPECT_EQ(pathOf(searchBackward("x", tree.at("/src/app/cli"), 0, 1)), "/src/app/cli");
 }
 
 TEST(TreeSearch, LongNameAsPattern) {

@@ -26,11 +26,11 @@ rows() {
   tmx capture-pane -p -t t | sed -n "$1,$2p"
 }
 
-# expect_rows NAME FIRST LAST EXPECTED: waits (about 5 s at most) until the rows read EXPECTED, then
-# checks them, so that a screen still being drawn is not taken for a wrong one.
+# expect_rows NAME FIRST LAST EXPECTED: waits (about 15 s at most, for a busy machine) until the rows
+# read EXPECTED, then checks them, so that a screen still being drawn is not taken for a wrong one.
 expect_rows() {
   local i actual
-  for ((i = 0; i < 100; i++)); do
+  for ((i = 0; i < 300; i++)); do
     actual=$(rows "$2" "$3")
     [ "$actual" = "$4" ] && break
     sleep 0.05
@@ -51,10 +51,10 @@ type_line() {
   tmx send-keys -t t Enter
 }
 
-# Waits (about 5 s at most) for FILE to exist and hold something.
+# Waits (about 15 s at most) for FILE to exist and hold something.
 wait_file() {
   local i
-  for ((i = 0; i < 100; i++)); do
+  for ((i = 0; i < 300; i++)); do
     [ -s "$1" ] && return 0
     sleep 0.05
   done
