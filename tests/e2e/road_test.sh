@@ -129,6 +129,14 @@ for expected in "$H/projects/src" "$H/work/src" "$H/projects/src"; do
 " ""
   check "-j src: where" "$expected" "$WHERE"
 done
+# A single match is taken as it is, wherever the shell stands.
+for start in "$H" "$H/projects/src/lib"; do
+  cd "$start"
+  run -j lib
+  check_run "-j lib from $start" 0 "$H/projects/src/lib
+" ""
+  check "-j lib from $start: where" "$H/projects/src/lib" "$WHERE"
+done
 
 # -c with -od prints the name and changes nothing; with -j the escaped directory stands in for the arrow line.
 cd "$H"
