@@ -465,6 +465,29 @@ void makeBigTree(const std::string& top, int count) {
   }
 }
 
+// The database whose content the fault tests expect to find unchanged.
+const std::string kOldDatabase = "/old/one\n/old/two\n";
+
+// Makes the directory `dir` holding treedata.zib with kOldDatabase; returns the file's name.
+std::string oldDatabaseIn(const TempTree& tree, const std::string& dir) {
+  tree.dirs(dir);
+  const std::string file = tree.path(dir + "/treedata.zib");
+  TempTree::writeFile(file, kOldDatabase);
+  return file;
+}
+
+// The names in the directory `dir` but "." and "..".
+Lines namesIn(const std::string& dir) {
+  Lines names;
+  DIR* stream = opendir(dir.c_str());
+  if (stream == nullptr) return names;
+  while (dirent* e = readdir(stream)) {
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+  }
+  closedir(stream);
+  return names;
+}
+
 // A plain scan of `start` into `file` whose messages go where the process sends them, for the
 // child processes of the fault tests.
 void scanWithoutCapture(const std::string& start, const std::string& file) {
@@ -480,10 +503,7 @@ void scanWithoutCapture(const std::string& start, const std::string& file) {
 
 TEST_F(DiskScan, KilledScanLeavesTheOldDatabase) {
   makeBigTree(tree.path("big"), 20000);
-  tree.dirs("db");
-  const std::string file = tree.path("db/treedata.zib");
-  const std::string old = "/old/one\n/old/two\n";
-  TempTree::writeFile(file, old);
+  const std::string file = oldDatabaseIn(tree, "db");
   std::fflush(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
@@ -492,27 +512,17 @@ TEST_F(DiskScan, KilledScanLeavesTheOldDatabase) {
     _exit(0);
   }
   // Kill it as soon as its new file exists beside the old one.
-  for (int tries = 0; tries < 200000; ++tries) {
-    DIR* dir = opendir(tree.path("db").c_str());
-    int entries = 0;
-    while (dirent* e = readdir(dir)) entries += e->d_name[0] != '.' || std::strlen(e->d_name) > 2;
-    closedir(dir);
-    if (entries > 1) break;
-    usleep(50);
-  }
+  for (int tries = 0; tries < 200000 && namesIn(tree.path("db")).size() < 2; ++tries) usleep(50);
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the scan ended before it could be killed";
-  EXPECT_EQ(TempTree::readFile(file), old);
+  EXPECT_EQ(TempTree::readFile(file), kOldDatabase);
 }
 
 TEST_F(DiskScan, WriteFailureLeavesTheOldDatabase) {
   makeBigTree(tree.path("big"), 2000);
-  tree.dirs("db");
-  const std::string file = tree.path("db/treedata.zib");
-  const std::string old = "/old/one\n/old/two\n";
-  TempTree::writeFile(file, old);
+  const std::string file = oldDatabaseIn(tree, "db");
   const std::string output = tree.path("output");
   int status = runInChild(
       [&] {
@@ -527,15 +537,9 @@ TEST_F(DiskScan, WriteFailureLeavesTheOldDatabase) {
   EXPECT_NE(TempTree::readFile(output).find("Zib: error: writing file " + file + " failed: "),
             std::string::npos)
       << TempTree::readFile(output);
-  EXPECT_EQ(TempTree::readFile(file), old);
+  EXPECT_EQ(TempTree::readFile(file), kOldDatabase);
   // No temporary file is left behind.
-  DIR* dir = opendir(tree.path("db").c_str());
-  Lines names;
-  while (dirent* e = readdir(dir)) {
-    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-  }
-  closedir(dir);
-  EXPECT_EQ(names, Lines{"treedata.zib"});
+  EXPECT_EQ(namesIn(tree.path("db")), Lines{"treedata.zib"});
 }
 
 TEST_F(DiskScan, FinddirsLeavesTheParentCurrent) {
