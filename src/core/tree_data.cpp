@@ -250,9 +250,10 @@ int writeNamesetToFile(const char* file, const nameset* list) {
 }
 
 void stripTrailingSlash(char* path, int length, int minLength) {
-  if (length > minLength && path[length - 1] == '/' && (length < 2 || path[length - 2] != ':')) {
-    path[length - 1] = '\0';
-  }
+  if (length <= minLength || path[length - 1] != '/') return;
+  // "c:/" is a root where there are drives; elsewhere a ':' is an ordinary name character.
+  if (pathRules().drives && length >= 2 && path[length - 2] == ':') return;
+  path[length - 1] = '\0';
 }
 
 }  // namespace zib

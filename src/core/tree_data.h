@@ -45,8 +45,8 @@ void removePathFromNameset(const char* path, nameset* list);
 // permission bits are kept). Returns 0, or -1 after a message when nothing was replaced.
 int writeNamesetToFile(const char* file, const nameset* list);
 
-// Cuts one trailing '/' of `path` (of `length` characters) when length > minLength and the '/'
-// does not follow a ':'.
+// Cuts one trailing '/' of `path` (of `length` characters) when length > minLength, unless the
+// path rules know drives and the '/' follows a ':' (a drive root such as "c:/").
 void stripTrailingSlash(char* path, int length, int minLength);
 
 }  // namespace zib

@@ -73,6 +73,7 @@ TEST(MatchTreeFile, Table) {
       {"the root", {"/\n/a\n/b/c\n"}, "/", {}, {{"/"}, {}}},
       {"the root after other lines", {"/a\n/\n"}, "/", {}, {{"/"}, {"/a"}}},
       {"trailing slash dropped", {"/a/b/\n"}, "b", {}, {{"/a/b"}, {}}},
+      {"a colon before the trailing slash names no root", {"/x/c:/\n/\n"}, "/", {}, {{"/"}, {"/x/c:"}}},
       // Wildcards give wild matches only.
       {"star", {"/a/src\n/a/sc\n/a/b\n/s/c\n"}, "s*c", {}, {{}, {"/a/src", "/a/sc"}}},
       {"leading star", {"/a/src\n/b/rc\n/c/rcx\n"}, "*rc", {}, {{}, {"/a/src", "/b/rc"}}},

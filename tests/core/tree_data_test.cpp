@@ -500,19 +500,30 @@ TEST_F(TreeDataUnprivileged, FaultsLeaveTheOldFile) {
 
 TEST_F(TreeData, StripTrailingSlash) {
   struct Row {
+    int dosRules;
     std::string path;
     int minLength;
     std::string after;
   };
   const std::vector<Row> rows = {
-      {"/a/", 1, "/a"}, {"a/", 1, "a"}, {"/", 1, "/"}, {"c:/", 1, "c:/"},
-      {"/a//", 1, "/a/"}, {"/a", 1, "/a"}, {"ab/", 3, "ab/"}, {"", 0, ""},
+      {0, "/a/", 1, "/a"}, {0, "a/", 1, "a"}, {0, "/", 1, "/"}, {0, "/a//", 1, "/a/"},
+      {0, "/a", 1, "/a"}, {0, "ab/", 3, "ab/"}, {0, "", 0, ""},
+      // a drive root keeps its '/' only where there are drives; on Linux ':' is a name character
+      {1, "c:/", 1, "c:/"}, {1, "/x/c:/", 1, "/x/c:/"}, {1, "/a/", 1, "/a"},
+      {0, "c:/", 1, "c:"}, {0, "/x/c:/", 1, "/x/c:"},
   };
+  tree.dirs("c");
+  std::vector<std::string> roots(4, tree.path("c"));
+  const char* table[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.path);
+    SCOPED_TRACE(row.path + (row.dosRules ? " dos" : " linux"));
+    if (row.dosRules) {
+      ASSERT_EQ(useDosRulesForTests(table), 0);
+    }
     std::string buffer = row.path;
     stripTrailingSlash(buffer.data(), static_cast<int>(buffer.size()), row.minLength);
     EXPECT_EQ(std::string(buffer.c_str()), row.after);
+    useLinuxRulesForTests();
   }
 }
 
