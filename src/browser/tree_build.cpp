@@ -1,7 +1,10 @@
 // Building the directory tree from stored paths, and its layout.
 #include "browser/tree_build.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -61,52 +64,76 @@ dirnode* addChild(const char* name, dirnode* node, ChildIndex* index) {
   return child;
 }
 
-// The components of the path added last and the nodes they led to. Lookups are deterministic and
-// children are only appended, so a path that begins with the same components reaches the same nodes;
-// only below a folded node does every component make a new child, and there the reuse stops.
+// The path added last, as it read before it was split, and for each of its components the offset
+// of the byte after it and the node it led to. Lookups are deterministic and children are only
+// appended, so a path that begins with the same components reaches the same nodes; only below a
+// folded node does every component make a new child, and there the reuse stops.
 struct Step {
-  const char* component;
+  size_t end;
   dirnode* node;
 };
-using PreviousPath = std::vector<Step>;
+struct PreviousPath {
+  std::string raw;
+  std::vector<Step> steps;
+  std::string scratch;  // the next raw text, kept for its room
+};
 
-// 1 when the two components are equal. They are short, and most of them are equal: a byte loop
-// costs less than a library call.
-int sameComponent(const char* a, const char* b) {
-  while (*a != '\0' && *a == *b) {
-    a++;
-    b++;
+// The number of leading bytes in which `a` and `b` agree, looking at `length` bytes at most; whole
+// words are compared while they agree, as sorted paths share most of their beginning.
+size_t commonPrefix(const char* a, const char* b, size_t length) {
+  size_t i = 0;
+  for (; i + sizeof(std::uint64_t) <= length; i += sizeof(std::uint64_t)) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    if (x != y) break;
   }
-  return *a == *b;
+  while (i < length && a[i] == b[i]) i++;
+  return i;
+}
+
+// Follows the components that `path` shares with the previous path, splitting them off in place as
+// nextPathComponent would; sets *hand to the last node reached and *cursor past its component, and
+// cuts the previous path's steps to the shared ones.
+void followSharedComponents(text path, size_t length, PreviousPath* previous, dirnode** hand, char** cursor) {
+  size_t shared = commonPrefix(path, previous->raw.data(), std::min(length, previous->raw.size()));
+  size_t depth = 0;
+  for (; depth < previous->steps.size(); depth++) {
+    const Step& step = previous->steps[depth];
+    // Within the bytes both paths share, the components stand at the same places; the last one
+    // shared must also end in this path where it ended in the previous one.
+    if (step.end > shared || (*hand)->fold == 1) break;
+    char after = path[step.end];
+    if (after != '/' && after != '\0') break;
+    if (after == '/') path[step.end] = '\0';
+    *cursor = path + step.end + (after == '/' ? 1 : 0);
+    *hand = step.node;
+  }
+  previous->steps.resize(depth);
 }
 
 void addPath(text path, dirnode* root, ChildIndex* index, PreviousPath* previous) {
   if (!path || !root) return;
   dirnode* hand = root;
   char* cursor = path;
-  size_t depth = 0;
-  int reusing = previous != nullptr;
+  if (previous) {
+    size_t length = std::strlen(path);
+    previous->scratch.assign(path, length);
+    followSharedComponents(path, length, previous, &hand, &cursor);
+    previous->raw.swap(previous->scratch);
+  }
   while (char* component = nextPathComponent(&cursor)) {
-    dirnode* child = nullptr;
-    if (reusing && depth < previous->size() && hand->fold != 1 &&
-        sameComponent((*previous)[depth].component, component)) {
-      child = (*previous)[depth].node;
-    } else {
-      reusing = 0;
-      child = findChild(component, hand, index);
-      if (!child) child = addChild(component, hand, index);
-    }
+    dirnode* child = findChild(component, hand, index);
+    if (!child) child = addChild(component, hand, index);
     if (previous) {
-      if (depth < previous->size()) {
-        (*previous)[depth] = {component, child};
-      } else {
-        previous->push_back({component, child});
-      }
+      // The component ends at the terminator the cursor stands on, or at the separator it passed
+      // and overwrote.
+      size_t end = static_cast<size_t>(cursor - path) - (cursor[-1] == '\0' ? 1 : 0);
+      previous->steps.push_back({end, child});
     }
     hand = child;
-    depth++;
   }
-  if (previous) previous->resize(depth);
 }
 
 // Moves the null entries of `list` behind the others, keeping their order; returns the number of

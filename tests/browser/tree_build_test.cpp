@@ -158,8 +158,9 @@ TEST(TreeBuild, ListIsSortedAndGapsAreSkipped) {
   freeDirnode(root, 1);
 }
 
-// Random paths over few names, so that names collide and directories get many children; some
-// nodes folded before a second build into the same tree.
+// Random paths over few names, so that names collide, one is the beginning of another and
+// directories get many children; now and then a doubled or a trailing separator. Some nodes are
+// folded before a second build into the same tree.
 std::vector<std::string> randomPaths(std::mt19937& random, int count) {
   const char* names[] = {"a", "b", "B", "a-b", "a.b", "ab", "c", "src", "src-old", "x y"};
   std::vector<std::string> paths;
@@ -167,10 +168,11 @@ std::vector<std::string> randomPaths(std::mt19937& random, int count) {
     std::string path;
     int depth = 1 + static_cast<int>(random() % 4);
     for (int d = 0; d < depth; d++) {
-      path += "/";
+      path += random() % 10 == 0 ? "//" : "/";
       path += names[random() % 10];
       if (d == 0) path += std::to_string(random() % 40);  // wide first level
     }
+    if (random() % 10 == 0) path += "/";
     paths.push_back(path);
   }
   return paths;
@@ -199,6 +201,27 @@ void buildFrom(const std::vector<std::string>& paths, dirnode* root) {
   for (const std::string& path : paths) addToNamesetArray(textNew(path.c_str()), list);
   buildTreeFromNameset(list, root);
   freeNameset(list, 1);
+}
+
+TEST(TreeBuild, EveryTextOfTheListIsSplit) {
+  // Sorted, most texts share their beginning with the one before.
+  const char* texts[] = {"/a/b/c", "/a//b/d", "/a/b/", "/a", "/a/b", "/a-b"};
+  using namespace std::string_literals;
+  // The separator after each component became a terminator; a separator before one stays.
+  const std::string expected[] = {"/a"s, "/a-b"s, "/a\0/b\0d"s, "/a\0b"s, "/a\0b\0"s, "/a\0b\0c"s};
+  nameset* list = namesetNew();
+  for (const char* t : texts) addToNamesetArray(textNew(t), list);
+  dirnode* root = newTreeRoot();
+  buildTreeFromNameset(list, root);
+  EXPECT_EQ(describeTree(root), "/(a(b(d,c)),a-b)");
+  ASSERT_EQ(list->size, 6);
+  for (int i = 0; i < 6; i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(std::string(list->array[i], expected[i].size()), expected[i]);
+  }
+  freeNameset(list, 1);
+  root->name = nullptr;
+  freeDirnode(root, 1);
 }
 
 TEST(TreeBuild, IndexedBuildEqualsOneByOneBuild) {
