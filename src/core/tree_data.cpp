@@ -84,23 +84,55 @@ void keepLine(const char* line, int count, nameset* list) {
   addToNamesetArray(textNew(fixed), list);
 }
 
-// Keeps the lines that zib_getline would make of one line of the file (`length` bytes, its line
-// feed gone, NUL-terminated): carriage returns dropped, then pieces of at most 1027 characters,
-// each full piece reported as too long.
-void keepPiecesOf(char* line, std::size_t length, nameset* list) {
+// What a reading of a line file does with a line longer than a path (1027 characters).
+enum class LongLines {
+  skip,      // reported as zib_getline reports it, and passed over whole
+  keepWhole  // kept as it stands, not normalised and not reported
+};
+
+// Keeps one line of the file (`length` bytes, its line feed gone, NUL-terminated), its carriage
+// returns dropped. A line longer than a path names no directory of ours, and any piece of it
+// would name another one (a ban or an exclusion of the wrong directory): it is passed over, with
+// the reports zib_getline would give for it, or kept whole for a rewrite that must lose no line.
+void keepLineOf(char* line, std::size_t length, nameset* list, LongLines longLines) {
   if (std::memchr(line, '\r', length) != nullptr) {
     length = static_cast<std::size_t>(std::remove(line, line + length, '\r') - line);
     line[length] = '\0';
   }
   constexpr std::size_t most = kPathBufferSize - 1;
-  for (; length >= most; line += most, length -= most) {
-    reportLineTooLong(static_cast<int>(most));
-    char next = line[most];
-    line[most] = '\0';
-    keepLine(line, static_cast<int>(most), list);
-    line[most] = next;
+  if (length > most && longLines == LongLines::keepWhole) {
+    addToNamesetArray(textNew(line), list);
+    return;
   }
-  keepLine(line, static_cast<int>(length), list);
+  for (std::size_t full = length / most; full > 0; --full) reportLineTooLong(static_cast<int>(most));
+  if (length <= most) keepLine(line, static_cast<int>(length), list);
+}
+
+// Reads every line of `file` into `list` (see loadTreeFile); `longLines` says what becomes of a
+// line longer than a path.
+int readLineFile(const char* file, nameset* list, int silent, LongLines longLines) {
+  OpenFile in{std::fopen(file, "r")};
+  if (in.stream == nullptr) {
+    if (silent != 1) std::fprintf(stderr, _("Zib: error: Permission denied to open file %s\n"), file);
+    return -1;
+  }
+  // One buffer for the whole file, grown to its longest line: getdelim finds each line feed in the
+  // stream's own buffer, far faster than taking a character at a time.
+  char* line = nullptr;
+  std::size_t capacity = 0;
+  ssize_t got;
+  while ((got = getdelim(&line, &capacity, '\n', in.stream)) >= 0) {
+    if (got > 0 && line[got - 1] == '\n') line[--got] = '\0';
+    keepLineOf(line, static_cast<std::size_t>(got), list, longLines);
+  }
+  int error = errno;
+  std::free(line);
+  // Short of the end (a read error, or no memory for a line) the list is incomplete.
+  if (std::ferror(in.stream) || !std::feof(in.stream)) {
+    std::fprintf(stderr, _("Zib: error: reading file %s failed: %s\n"), file, std::strerror(error));
+    return -1;
+  }
+  return 0;
 }
 
 // Appends `path`, and with `withParents` its ancestors but the root, to `file`; reports each line.
@@ -143,28 +175,7 @@ int zib_getline(char* line, int lineSize, FILE* stream) {
 }
 
 int loadTreeFile(const char* file, nameset* list, int silent) {
-  OpenFile in{std::fopen(file, "r")};
-  if (in.stream == nullptr) {
-    if (silent != 1) std::fprintf(stderr, _("Zib: error: Permission denied to open file %s\n"), file);
-    return -1;
-  }
-  // One buffer for the whole file, grown to its longest line: getdelim finds each line feed in the
-  // stream's own buffer, far faster than taking a character at a time.
-  char* line = nullptr;
-  std::size_t capacity = 0;
-  ssize_t got;
-  while ((got = getdelim(&line, &capacity, '\n', in.stream)) >= 0) {
-    if (got > 0 && line[got - 1] == '\n') line[--got] = '\0';
-    keepPiecesOf(line, static_cast<std::size_t>(got), list);
-  }
-  int error = errno;
-  std::free(line);
-  // Short of the end (a read error, or no memory for a line) the list is incomplete.
-  if (std::ferror(in.stream) || !std::feof(in.stream)) {
-    std::fprintf(stderr, _("Zib: error: reading file %s failed: %s\n"), file, std::strerror(error));
-    return -1;
-  }
-  return 0;
+  return readLineFile(file, list, silent, LongLines::skip);
 }
 
 void appendCwdToFile(const char* file, int* keepDrive, int withParents) {
@@ -201,7 +212,8 @@ void appendCwdToBanFile(const char* file, int* keepDrive) {
 void dropPathFromTreeFile(const char* treeFile, const char* path) {
   nameset* list = namesetNew();
   // A file that could not be read whole is left alone: rewriting it would lose its other lines.
-  if (loadTreeFile(treeFile, list, 0) == 0) {
+  // For the same reason a line too long for a path is carried over as it stands.
+  if (readLineFile(treeFile, list, 0, LongLines::keepWhole) == 0) {
     removePathFromNameset(path, list);
     writeNamesetToFile(treeFile, list);
   }

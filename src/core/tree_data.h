@@ -15,11 +15,12 @@ constexpr int kPathBufferSize = 1028;
 // Returns the number of characters stored; `line` is NUL-terminated.
 int zib_getline(char* line, int lineSize, FILE* stream);
 
-// Appends every non-empty line of `file` (cut as zib_getline cuts lines, with its "line too long"
-// report), normalised by zib_fixpath, to `list` as fresh texts owned by the list. A file that
-// cannot be opened adds nothing (reported unless `silent` is 1). Returns 0, or -1 when the file
-// could not be opened or the reading stopped short of its end (reported; `list` then holds what
-// was read).
+// Appends every non-empty line of `file`, normalised by zib_fixpath, to `list` as fresh texts owned
+// by the list; carriage returns are dropped. A line of more than 1027 characters gets zib_getline's
+// "line too long" report and is passed over whole: a piece of it would name another directory. A
+// file that cannot be opened adds nothing (reported unless `silent` is 1). Returns 0, or -1 when
+// the file could not be opened or the reading stopped short of its end (reported; `list` then holds
+// what was read).
 int loadTreeFile(const char* file, nameset* list, int silent);
 
 // Appends the current directory (its drive prefix dropped unless *keepDrive) to `file`, and with
@@ -32,8 +33,9 @@ void appendCwdToFile(const char* file, int* keepDrive, int withParents);
 // literal pattern, its wildcard characters escaped where '\' is no path separator.
 void appendCwdToBanFile(const char* file, int* keepDrive);
 
-// Rewrites `treeFile` without `path` and everything below it (removePathFromNameset). The file is
-// replaced atomically; when it cannot be read whole, nothing is replaced.
+// Rewrites `treeFile` without `path` and everything below it (removePathFromNameset), its other
+// lines normalised as loadTreeFile reads them, but a line longer than a path kept as it stands (no
+// line is lost). The file is replaced atomically; when it cannot be read whole, nothing is replaced.
 void dropPathFromTreeFile(const char* treeFile, const char* path);
 
 // Removes from `list` (and frees) every element that is the directory `path` (normalised) or lies

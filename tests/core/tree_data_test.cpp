@@ -12,6 +12,7 @@
 
 #include "containers/nameset.h"
 #include "core/disk_scan.h"
+#include "core/line_stream.h"
 #include "paths/fixpath.h"
 #include "paths/fs.h"
 #include "paths/path_rules.h"
@@ -23,6 +24,8 @@ namespace {
 
 const std::string kTooLong =
     "Zib: error: line too long in zib_getline() ( > 1027). Fix: increase DD_MAXPATH.\n";
+// A line longer than a path, whose first 1027 characters normalise to "/k".
+const std::string kLongLine = "/k" + std::string(1100, '/') + "x//y";
 
 class TreeData : public testing::Test {
  protected:
@@ -98,8 +101,10 @@ TEST_F(TreeData, LoadTreeFileNormalisesNonEmptyLines) {
   const std::string b1500(1500, 'b');
   const std::vector<Row> rows = {
       {"/a\n\n/b//c/\r\n/d/./e", {"/a", "/b/c", "/d/e"}, ""},
-      // 1500 characters: two entries, one message
-      {b1500 + "\n", {std::string(1027, 'b'), std::string(473, 'b')}, kTooLong},
+      // 1500 characters: one message, and no entry: its pieces name other directories
+      {b1500 + "\n/x\n", {"/x"}, kTooLong},
+      {"/a" + std::string(1100, '/') + "b\n/c\n", {"/c"}, kTooLong},
+      {std::string(2054, 'b') + "\n/x", {"/x"}, kTooLong + kTooLong},
       // exactly 1027: one message, one entry; the empty line behind it is passed over
       {a1027 + "\n/x\n", {a1027, "/x"}, kTooLong},
       {"", {}, ""},
@@ -116,7 +121,7 @@ TEST_F(TreeData, LoadTreeFileNormalisesNonEmptyLines) {
 
 // loadTreeFile takes whole lines from the stream and normalises only what is not normal already;
 // its entries and messages must be exactly those of zib_getline's steps, each non-empty line then
-// normalised.
+// normalised, the pieces of a line longer than a path passed over as the stack reader does.
 TEST_F(TreeData, LoadTreeFileCutsAndNormalisesAsZibGetline) {
   const std::string a1026(1026, 'a');
   const std::string a1027(1027, 'a');
@@ -152,8 +157,12 @@ TEST_F(TreeData, LoadTreeFileCutsAndNormalisesAsZibGetline) {
       ASSERT_NE(in, nullptr);
       CaptureStderr();
       char line[kPathBufferSize];
+      int inLongLine = 0;
       while (!std::feof(in)) {
-        if (zib_getline(line, kPathBufferSize, in) == 0) continue;
+        int length = zib_getline(line, kPathBufferSize, in);
+        int piece = inLongLine;
+        inLongLine = length == kPathBufferSize - 1 && lineGoesOn(in);
+        if (piece || inLongLine || length == 0) continue;
         zib_fixpath(line, kPathBufferSize);
         expected.push_back(line);
       }
@@ -425,6 +434,9 @@ TEST_F(TreeData, DropPathRewritesTheFile) {
       {"/a//x/\n\n/y\r\n/a/b\n", "/a/b", "/a/x\n/y\n"},
       // everything goes: an empty file
       {"/a/b\n", "/a/b", ""},
+      // a line too long for a path is carried over whole, unless it lies below the path
+      {"/a\n" + kLongLine + "\n/a/b\n", "/a/b", "/a\n" + kLongLine + "\n"},
+      {"/a\n/a/b/" + kLongLine + "\n/c\n", "/a/b", "/a\n/c\n"},
   };
   const std::string file = tree.path("treedata.zib");
   for (const Row& row : rows) {
