@@ -144,8 +144,8 @@ PieceKind childKind(const dirnode* node, int position) {
   return position == node->size - 1 ? PieceKind::LastChild : PieceKind::MiddleChild;
 }
 
-// The print's output, written to stdout in large blocks from storage of its own: a large heap block
-// asked for after the tree-data lines were freed would first make the allocator merge all of them.
+// The print's output, gathered in storage of its own and written to stdout in large blocks rather
+// than line by line.
 struct PrintBlock {
   char data[1 << 16];
   size_t used;
