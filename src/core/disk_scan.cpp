@@ -134,7 +134,7 @@ int openFallback(char* treeFile, Output* output) {
 
 int openOutput(char* treeFile, int append, Output* output) {
   output->rewriting = !append;
-  output->stream = append ? std::fopen(treeFile, "a") : beginRewrite(treeFile, &output->rewrite);
+  output->stream = append ? zib_fopen(treeFile, "a") : beginRewrite(treeFile, &output->rewrite);
   if (output->stream == nullptr) {
     output->rewriting = 0;
     if (openFallback(treeFile, output) != 0) return -1;

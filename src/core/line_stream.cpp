@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "containers/i18n.h"
 #include "core/tree_data.h"
+#include "paths/fs.h"
 
 namespace zib {
 namespace {
@@ -15,12 +15,14 @@ namespace {
 constexpr int kMaxLine = kPathBufferSize - 1;
 constexpr size_t kBlockSize = 1 << 20;
 
-// Owns the descriptor of the file being read.
+// Owns the file being read, opened through the path layer; its descriptor is read in large
+// blocks directly, never through the stream's own buffer.
 struct InputDescriptor {
+  FILE* stream;
   int fd;
-  explicit InputDescriptor(const char* name) : fd(open(name, O_RDONLY | O_CLOEXEC)) {}
+  explicit InputDescriptor(const char* name) : stream(zib_fopen(name, "r")), fd(stream ? fileno(stream) : -1) {}
   ~InputDescriptor() {
-    if (fd >= 0) close(fd);
+    if (stream) std::fclose(stream);
   }
   InputDescriptor(const InputDescriptor&) = delete;
   InputDescriptor& operator=(const InputDescriptor&) = delete;

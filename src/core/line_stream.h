@@ -5,13 +5,15 @@
 // zib_getline cuts them.
 #include <cstdio>
 
+#include "paths/fs.h"
+
 namespace zib {
 
-// Owns a stream opened for reading with mode "r"; `stream` is null when the file cannot be
-// opened. The stream is closed when the owner goes out of scope.
+// Owns a stream opened for reading with mode "r" through the path layer (zib_fopen); `stream` is
+// null when the file cannot be opened. The stream is closed when the owner goes out of scope.
 struct InputFile {
   FILE* stream;
-  explicit InputFile(const char* name) : stream(std::fopen(name, "r")) {}
+  explicit InputFile(const char* name) : stream(zib_fopen(name, "r")) {}
   ~InputFile() {
     if (stream) std::fclose(stream);
   }

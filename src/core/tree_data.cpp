@@ -15,6 +15,7 @@
 #include "core/drive_prefix.h"
 #include "paths/file_rewrite.h"
 #include "paths/fixpath.h"
+#include "paths/fs.h"
 #include "paths/path_rules.h"
 
 namespace zib {
@@ -111,7 +112,7 @@ void keepLineOf(char* line, std::size_t length, nameset* list, LongLines longLin
 // Reads every line of `file` into `list` (see loadTreeFile); `longLines` says what becomes of a
 // line longer than a path.
 int readLineFile(const char* file, nameset* list, int silent, LongLines longLines) {
-  OpenFile in{std::fopen(file, "r")};
+  OpenFile in{zib_fopen(file, "r")};
   if (in.stream == nullptr) {
     if (silent != 1) std::fprintf(stderr, _("Zib: error: Permission denied to open file %s\n"), file);
     return -1;
@@ -137,7 +138,7 @@ int readLineFile(const char* file, nameset* list, int silent, LongLines longLine
 
 // Appends `path`, and with `withParents` its ancestors but the root, to `file`; reports each line.
 void appendLines(const char* file, char* path, int withParents) {
-  OpenFile out{std::fopen(file, "a")};
+  OpenFile out{zib_fopen(file, "a")};
   if (out.stream == nullptr) {
     std::fprintf(stderr, _("Zib: error: Write access to file %s denied.\n"), file);
     return;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "paths/path_rules.h"
 #include "temp_tree.h"
 
 namespace zib {
@@ -75,6 +76,24 @@ TEST(MatchAliasFile, Table) {
     freeNameset(perfect, 1);
     freeNameset(wild, 1);
   }
+}
+
+// The alias file is named as the program names its files, on a drive under the DOS rules.
+TEST(MatchAliasFile, OnADrive) {
+  TempTree tree;
+  const std::string roots[4] = {tree.path("a"), tree.path("b"), tree.path("c"), tree.path("d")};
+  for (const std::string& root : roots) tree.dirs(root.substr(tree.root().size() + 1));
+  const char* const driveRoots[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
+  tree.file("d/alias.zib", "proj c:/work/proj\n");
+  ASSERT_EQ(useDosRulesForTests(driveRoots), 0);
+  nameset* perfect = namesetNew();
+  nameset* wild = namesetNew();
+  matchAliasFile("proj", "d:/alias.zib", perfect, wild, 0);
+  useLinuxRulesForTests();
+  EXPECT_EQ(contentsOf(perfect), std::vector<std::string>{"c:/work/proj"});
+  EXPECT_EQ(contentsOf(wild), std::vector<std::string>{});
+  freeNameset(perfect, 1);
+  freeNameset(wild, 1);
 }
 
 }  // namespace

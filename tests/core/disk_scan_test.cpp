@@ -196,6 +196,20 @@ TEST_F(DiskScan, DrivesUnderTheDosRules) {
   }
 }
 
+// An append (-A, -E) opens its file on the drive it names, as the rewrite of a new scan does.
+TEST_F(DiskScan, AppendUnderTheDosRules) {
+  useDrives();
+  useLinuxRulesForTests();
+  tree.dirs("driveC/a/b");
+  tree.file("driveD/extra.zib", "/old\n");
+  useDrives();
+  Result result = scan("c:/a", "d:/extra.zib", 0, 1, 0);
+  useLinuxRulesForTests();
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.treeFile, "d:/extra.zib");
+  EXPECT_EQ(linesOf(TempTree::readFile(tree.path("driveD/extra.zib"))), (Lines{"/old", "/a", "/a/b"}));
+}
+
 TEST_F(DiskScan, ExclusionWithADriveCoversOnlyPathsThatKeepTheirDrive) {
   struct Row {
     int keepDrive;

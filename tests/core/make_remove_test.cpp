@@ -113,17 +113,20 @@ TEST_F(MakeRemove, MakeOnAnotherDriveRecordsWithoutTheDrive) {
     int keepDrive;
     std::string line;
   };
+  // The tree-data file named without a drive is the one at the root of the drive made current.
+  file = "/treedata.zib";
+  const std::string onDriveD = tree.path("driveD/treedata.zib");
   for (const Row& row : std::vector<Row>{{0, "/tmp/x"}, {1, "d:/tmp/x"}}) {
     SCOPED_TRACE(row.keepDrive);
     rmdir(tree.path("driveD/tmp/x").c_str());
-    unlink(file.c_str());
+    unlink(onDriveD.c_str());
     ASSERT_EQ(useDosRulesForTests(table), 0);
     Output o = make("D:\\tmp\\x", row.keepDrive);
     EXPECT_EQ(o.path, row.line);
     EXPECT_EQ(getDrive(), 3);
     useLinuxRulesForTests();
     EXPECT_EQ(o.err, "");
-    EXPECT_EQ(TempTree::readFile(file), row.line + "\n");
+    EXPECT_EQ(TempTree::readFile(onDriveD), row.line + "\n");
     EXPECT_EQ(zib_isdir(tree.path("driveD/tmp/x").c_str()), 0);
   }
 }

@@ -321,8 +321,9 @@ TEST(MatchTreeFile, DosRules) {
     nameset* perfect = namesetNew();
     nameset* wild = namesetNew();
     nameset* filters = namesetNew();
+    // The file is named as the program names its files: on a drive, here c:.
     tree.file("c/tree.zib", row.lines);
-    matchTreeFile(row.pattern.c_str(), tree.path("c/tree.zib").c_str(), 1, perfect, wild, nullptr, filters, 0, 0);
+    matchTreeFile(row.pattern.c_str(), "c:/tree.zib", 1, perfect, wild, nullptr, filters, 0, 0);
     EXPECT_EQ(contentsOf(perfect), row.expected.perfect);
     EXPECT_EQ(contentsOf(wild), row.expected.wild);
     freeNameset(perfect, 1);

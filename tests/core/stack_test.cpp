@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "paths/path_rules.h"
 #include "temp_tree.h"
 
 namespace zib {
@@ -227,6 +228,26 @@ TEST(StackFile, WriteTable) {
     EXPECT_EQ(TempTree::readFile(file), row.expected);
     freeZibStack(stack, 1);
   }
+}
+
+// The stack file is read where it was written, on its drive under the DOS rules.
+TEST(StackFile, WrittenAndReadOnADrive) {
+  TempTree tree;
+  const std::string roots[4] = {tree.path("a"), tree.path("b"), tree.path("c"), tree.path("d")};
+  for (const std::string& root : roots) tree.dirs(root.substr(tree.root().size() + 1));
+  const char* const driveRoots[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
+  ASSERT_EQ(useDosRulesForTests(driveRoots), 0);
+  ZibStack* written = stackOf({"c:/a", "d:/b"}, 1, 0);
+  EXPECT_EQ(stackWrite(written, "d:/stack.zib"), 0);
+  ZibStack* read = ZibStackNew(10);
+  stackRead(read, "d:\\stack.zib");
+  useLinuxRulesForTests();
+  EXPECT_EQ(TempTree::readFile(tree.path("d/stack.zib")), "1 0\nc:/a\nd:/b\n");
+  EXPECT_EQ(entriesOf(read), (std::vector<std::string>{"c:/a", "d:/b"}));
+  EXPECT_EQ(read->lastadded, 1);
+  EXPECT_EQ(read->current, 0);
+  freeZibStack(written, 1);
+  freeZibStack(read, 1);
 }
 
 TEST(StackFile, WriteFailureIsReported) {

@@ -29,15 +29,20 @@ const std::string kLongLine = "/k" + std::string(1100, '/') + "x//y";
 
 class TreeData : public testing::Test {
  protected:
-  void SetUp() override { setenv("LC_ALL", "C", 1); }
+  void SetUp() override {
+    setenv("LC_ALL", "C", 1);
+    tree.dirs("c");
+  }
   void TearDown() override { useLinuxRulesForTests(); }
 
-  // The list that loadTreeFile makes of `content`, and what it printed on standard error.
+  // The list that loadTreeFile makes of `content` in the file c/data.zib, named "c:/data.zib"
+  // under the DOS rules, and what it printed on standard error.
   std::vector<std::string> load(const std::string& content, std::string* errors) {
-    tree.file("data.zib", content);
+    tree.file("c/data.zib", content);
+    const std::string name = pathRules().drives ? "c:/data.zib" : tree.path("c/data.zib");
     nameset* list = namesetNew();
     CaptureStderr();
-    loadTreeFile(tree.path("data.zib").c_str(), list, 0);
+    loadTreeFile(name.c_str(), list, 0);
     *errors = GetCapturedStderr();
     std::vector<std::string> result = contentsOf(list);
     freeNameset(list, 1);
@@ -151,9 +156,9 @@ TEST_F(TreeData, LoadTreeFileCutsAndNormalisesAsZibGetline) {
       SCOPED_TRACE(testing::PrintToString(content.substr(0, 30)) + " size " +
                    std::to_string(content.size()) + (dosRules ? " dos" : " linux"));
       if (dosRules) ASSERT_EQ(useDosRulesForTests(table), 0);
-      tree.file("data.zib", content);
+      tree.file("c/data.zib", content);
       std::vector<std::string> expected;
-      FILE* in = std::fopen(tree.path("data.zib").c_str(), "r");
+      FILE* in = std::fopen(tree.path("c/data.zib").c_str(), "r");
       ASSERT_NE(in, nullptr);
       CaptureStderr();
       char line[kPathBufferSize];
@@ -183,6 +188,21 @@ TEST_F(TreeData, LoadTreeFileUnderDosRules) {
   ASSERT_EQ(useDosRulesForTests(table), 0);
   std::string errors;
   EXPECT_EQ(load("C:\\Src\\Lib\\\n\\temp\\\n", &errors), (std::vector<std::string>{"c:/Src/Lib", "/temp"}));
+  EXPECT_EQ(errors, "");
+}
+
+// The drop reads the file it rewrites: both find it on its drive.
+TEST_F(TreeData, DropPathUnderDosRules) {
+  std::vector<std::string> roots = {tree.path("a"), tree.path("b"), tree.path("c"), tree.path("d")};
+  for (const std::string& r : roots) mkdir(r.c_str(), 0755);
+  const char* table[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
+  tree.file("d/treedata.zib", "/a\n/a/b\n/c\n");
+  ASSERT_EQ(useDosRulesForTests(table), 0);
+  CaptureStderr();
+  dropPathFromTreeFile("d:\\treedata.zib", "/a");
+  EXPECT_EQ(GetCapturedStderr(), "");
+  useLinuxRulesForTests();
+  EXPECT_EQ(TempTree::readFile(tree.path("d/treedata.zib")), "/c\n");
 }
 
 TEST_F(TreeData, LoadTreeFileThatCannotBeRead) {
@@ -288,7 +308,9 @@ TEST_F(TreeData, AppendCwdKeepsOrDropsTheDrive) {
   std::vector<std::string> roots = {tree.path("a"), tree.path("b"), tree.path("c"), tree.path("d")};
   for (const std::string& r : roots) mkdir(r.c_str(), 0755);
   const char* table[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
-  const std::string file = tree.path("data.zib");
+  // The file lies on another drive than the directory appended.
+  const std::string file = "d:/data.zib";
+  const std::string hostFile = tree.path("d/data.zib");
   struct Row {
     int keepDrive;
     std::string cwd;
@@ -304,8 +326,8 @@ TEST_F(TreeData, AppendCwdKeepsOrDropsTheDrive) {
     appendCwdToFile(file.c_str(), &keepDrive, 0);
     EXPECT_EQ(GetCapturedStdout(), "Zib: " + row.line + " added to file " + file + "\n");
     useLinuxRulesForTests();
-    EXPECT_EQ(TempTree::readFile(file), row.line + "\n");
-    unlink(file.c_str());
+    EXPECT_EQ(TempTree::readFile(hostFile), row.line + "\n");
+    unlink(hostFile.c_str());
   }
 }
 
