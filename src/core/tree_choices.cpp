@@ -2,18 +2,14 @@
 // given, and the tree of several matches.
 #include "core/tree_choices.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "browser/browser_loop.h"
 #include "browser/tree_build.h"
 #include "browser/tree_lines.h"
-#include "containers/i18n.h"
 #include "core/choose_change.h"
 #include "core/tree_data.h"
-#include "paths/fixpath.h"
-#include "paths/fs.h"
 
 namespace zib {
 
@@ -22,43 +18,6 @@ namespace {
 // The trees of the run: each is built at most once and kept to the end of the process.
 dirnode* allFilesTree = nullptr;
 dirnode* matchesTree = nullptr;
-
-// The directory of a relative tree-data file as the matcher forms it: the name up to and including its last
-// '/', empty when it has none.
-int prefixLength(const char* file) {
-  const char* slash = std::strrchr(file, '/');
-  return slash == nullptr ? 0 : static_cast<int>(slash - file) + 1;
-}
-
-// Adds every non-empty line of the relative tree-data file `file`, put behind the file's directory and
-// normalised, to `list`. A line that would not fit a path with its prefix is left out with a message; a
-// file that cannot be opened or read is reported as the other tree-data files are.
-void loadRelativeTreeFile(const char* file, nameset* list) {
-  FILE* stream = zib_fopen(file, "r");
-  if (stream == nullptr) {
-    std::fprintf(stderr, _("Zib: error: Permission denied to open file %s\n"), file);
-    return;
-  }
-  int prefix = prefixLength(file);
-  char line[kPathBufferSize];
-  while (!std::feof(stream) && !std::ferror(stream)) {
-    int length = zib_getline(line, kPathBufferSize, stream);
-    if (length == 0) continue;
-    if (prefix + length > kMaxWordLength) {
-      std::fprintf(stderr, _("Zib: error: %.*s%s is longer than %d characters and is left out.\n"), prefix, file,
-                   line, kMaxWordLength);
-      continue;
-    }
-    char path[kStateBufferSize];
-    std::snprintf(path, sizeof path, "%.*s%s", prefix, file, line);
-    zib_fixpath(path, sizeof path);
-    addToNamesetArray(textNew(path), list);
-  }
-  if (std::ferror(stream)) {
-    std::fprintf(stderr, _("Zib: error: reading file %s failed: %s\n"), file, std::strerror(errno));
-  }
-  std::fclose(stream);
-}
 
 nameset* loadAllTreeFiles(const RunState& state) {
   nameset* list = namesetNew();

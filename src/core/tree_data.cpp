@@ -69,49 +69,63 @@ int isNormalAbsolute(const char* path, std::size_t length) {
   return 1;
 }
 
-// Appends one line (`count` characters, NUL-terminated) to `list` as loadTreeFile keeps it: an
-// empty line is passed over, any other is normalised and copied. The text ends at its first NUL,
-// as every reader of these lines sees it.
-void keepLine(const char* line, int count, nameset* list) {
-  if (count == 0) return;
-  std::size_t length = std::strlen(line);
-  if (isNormalAbsolute(line, length)) {
-    addToNamesetArray(textNew(line), list);
-    return;
-  }
-  char fixed[kPathBufferSize];
-  std::memcpy(fixed, line, length + 1);
-  zib_fixpath(fixed, kPathBufferSize);
-  addToNamesetArray(textNew(fixed), list);
-}
-
 // What a reading of a line file does with a line longer than a path (1027 characters).
 enum class LongLines {
   skip,      // reported as zib_getline reports it, and passed over whole
   keepWhole  // kept as it stands, not normalised and not reported
 };
 
+// One reading of a line file: where its lines go and how they are taken.
+struct LineReading {
+  nameset* list;        // receives the lines as fresh texts
+  const char* prefix;   // put in front of every line (the directory of a relative file), or ""
+  std::size_t prefixLength;
+  LongLines longLines;
+};
+
+// Appends one line (`count` characters, NUL-terminated) to the list as loadTreeFile keeps it: an
+// empty line is passed over, any other is put behind the prefix, normalised and copied. The text
+// ends at its first NUL, as every reader of these lines sees it. A line that does not fit a path
+// with its prefix is left out with a message: cut, it would name another directory.
+void keepLine(const char* line, int count, const LineReading& reading) {
+  if (count == 0) return;
+  std::size_t length = std::strlen(line);
+  if (reading.prefixLength == 0 && isNormalAbsolute(line, length)) {
+    addToNamesetArray(textNew(line), reading.list);
+    return;
+  }
+  if (reading.prefixLength + length > kPathBufferSize - 1) {
+    std::fprintf(stderr, _("Zib: error: %.*s%s is longer than %d characters and is left out.\n"),
+                 static_cast<int>(reading.prefixLength), reading.prefix, line, kPathBufferSize - 1);
+    return;
+  }
+  char fixed[kPathBufferSize];
+  std::memcpy(fixed, reading.prefix, reading.prefixLength);
+  std::memcpy(fixed + reading.prefixLength, line, length + 1);
+  zib_fixpath(fixed, kPathBufferSize);
+  addToNamesetArray(textNew(fixed), reading.list);
+}
+
 // Keeps one line of the file (`length` bytes, its line feed gone, NUL-terminated), its carriage
 // returns dropped. A line longer than a path names no directory of ours, and any piece of it
 // would name another one (a ban or an exclusion of the wrong directory): it is passed over, with
 // the reports zib_getline would give for it, or kept whole for a rewrite that must lose no line.
-void keepLineOf(char* line, std::size_t length, nameset* list, LongLines longLines) {
+void keepLineOf(char* line, std::size_t length, const LineReading& reading) {
   if (std::memchr(line, '\r', length) != nullptr) {
     length = static_cast<std::size_t>(std::remove(line, line + length, '\r') - line);
     line[length] = '\0';
   }
   constexpr std::size_t most = kPathBufferSize - 1;
-  if (length > most && longLines == LongLines::keepWhole) {
-    addToNamesetArray(textNew(line), list);
+  if (length > most && reading.longLines == LongLines::keepWhole) {
+    addToNamesetArray(textNew(line), reading.list);
     return;
   }
   for (std::size_t full = length / most; full > 0; --full) reportLineTooLong(static_cast<int>(most));
-  if (length <= most) keepLine(line, static_cast<int>(length), list);
+  if (length <= most) keepLine(line, static_cast<int>(length), reading);
 }
 
-// Reads every line of `file` into `list` (see loadTreeFile); `longLines` says what becomes of a
-// line longer than a path.
-int readLineFile(const char* file, nameset* list, int silent, LongLines longLines) {
+// Reads every line of `file` as `reading` says (see loadTreeFile).
+int readLineFile(const char* file, int silent, const LineReading& reading) {
   OpenFile in{zib_fopen(file, "r")};
   if (in.stream == nullptr) {
     if (silent != 1) std::fprintf(stderr, _("Zib: error: Permission denied to open file %s\n"), file);
@@ -124,7 +138,7 @@ int readLineFile(const char* file, nameset* list, int silent, LongLines longLine
   ssize_t got;
   while ((got = getdelim(&line, &capacity, '\n', in.stream)) >= 0) {
     if (got > 0 && line[got - 1] == '\n') line[--got] = '\0';
-    keepLineOf(line, static_cast<std::size_t>(got), list, longLines);
+    keepLineOf(line, static_cast<std::size_t>(got), reading);
   }
   int error = errno;
   std::free(line);
@@ -176,7 +190,13 @@ int zib_getline(char* line, int lineSize, FILE* stream) {
 }
 
 int loadTreeFile(const char* file, nameset* list, int silent) {
-  return readLineFile(file, list, silent, LongLines::skip);
+  return readLineFile(file, silent, LineReading{list, "", 0, LongLines::skip});
+}
+
+int loadRelativeTreeFile(const char* file, nameset* list) {
+  const char* slash = std::strrchr(file, '/');
+  std::size_t prefixLength = slash == nullptr ? 0 : static_cast<std::size_t>(slash - file) + 1;
+  return readLineFile(file, 0, LineReading{list, file, prefixLength, LongLines::skip});
 }
 
 void appendCwdToFile(const char* file, int* keepDrive, int withParents) {
@@ -214,7 +234,7 @@ void dropPathFromTreeFile(const char* treeFile, const char* path) {
   nameset* list = namesetNew();
   // A file that could not be read whole is left alone: rewriting it would lose its other lines.
   // For the same reason a line too long for a path is carried over as it stands.
-  if (readLineFile(treeFile, list, 0, LongLines::keepWhole) == 0) {
+  if (readLineFile(treeFile, 0, LineReading{list, "", 0, LongLines::keepWhole}) == 0) {
     removePathFromNameset(path, list);
     writeNamesetToFile(treeFile, list);
   }

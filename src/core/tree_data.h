@@ -23,6 +23,11 @@ int zib_getline(char* line, int lineSize, FILE* stream);
 // what was read).
 int loadTreeFile(const char* file, nameset* list, int silent);
 
+// As loadTreeFile with `silent` 0, for a relative tree-data file: every non-empty line is put behind
+// the file's directory (`file` up to and including its last '/', nothing when it has none) before
+// it is normalised; a line that does not fit a path with it is left out with a message.
+int loadRelativeTreeFile(const char* file, nameset* list);
+
 // Appends the current directory (its drive prefix dropped unless *keepDrive) to `file`, and with
 // `withParents` 1 every ancestor but the root, nearest first; reports each line on standard output.
 // Refuses, with a message, a current directory that holds a newline or a carriage return or that

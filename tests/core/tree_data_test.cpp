@@ -205,6 +205,44 @@ TEST_F(TreeData, DropPathUnderDosRules) {
   EXPECT_EQ(TempTree::readFile(tree.path("d/treedata.zib")), "/c\n");
 }
 
+TEST_F(TreeData, LoadRelativeTreeFilePutsItsDirectoryInFront) {
+  struct Row {
+    std::string file;     // as passed; written with `content` unless `result` is -1
+    std::string content;
+    int result;
+    std::vector<std::string> entries;
+    std::string errors;
+  };
+  tree.dirs("p");
+  tree.enter("");
+  const std::string file = tree.path("p/rtdata.zib");
+  const std::string dir = tree.path("p/");
+  const std::string fits(1027 - dir.size(), 'f');
+  const std::string missing = tree.path("q/rtdata.zib");
+  const std::vector<Row> rows = {
+      // the empty first line (the directory itself) is passed over; the rest is normalised
+      {file, "\nsrc\nsrc//lib/\r\n./doc\n", 0, {dir + "src", dir + "src/lib", dir + "doc"}, ""},
+      // a file named without a directory: its lines stay relative
+      {"rtdata.zib", "\nsrc\n", 0, {"src"}, ""},
+      // a line that fits a path only without its prefix is left out
+      {file, fits + "x\n" + fits + "\n", 0, {dir + fits},
+       "Zib: error: " + dir + fits + "x is longer than 1027 characters and is left out.\n"},
+      // a line too long for a path: passed over whole, no piece of it put behind the prefix
+      {file, "src/" + std::string(1100, 'x') + "\nsrc\n", 0, {dir + "src"}, kTooLong},
+      {missing, "", -1, {}, "Zib: error: Permission denied to open file " + missing + "\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file + " " + row.content.substr(0, 20));
+    if (row.result == 0) TempTree::writeFile(row.file, row.content);
+    nameset* list = namesetNew();
+    CaptureStderr();
+    EXPECT_EQ(loadRelativeTreeFile(row.file.c_str(), list), row.result);
+    EXPECT_EQ(GetCapturedStderr(), row.errors);
+    EXPECT_EQ(contentsOf(list), row.entries);
+    freeNameset(list, 1);
+  }
+}
+
 TEST_F(TreeData, LoadTreeFileThatCannotBeRead) {
   struct Row {
     std::string name;
