@@ -87,13 +87,13 @@ void scanChild(Scan& scan, const WalkDir* parent, const char* name, int parentLe
 }
 
 // Queues the subdirectories of `dir` (real directories, never links) in the order the file
-// system lists them.
+// system lists them; the listing never gives "." or "..".
 void queueSubdirectories(const WalkDir* dir, nameQueue* queue) {
   WalkList list;
   if (walkListBegin(dir, &list) != 0) return;
   WalkEntry entry;
   while (walkListNext(&list, &entry) == 1) {
-    if (entry.isDir && !isDotEntry(entry.name)) nameQueueAppend(queue, entry.name);
+    if (entry.isDir) nameQueueAppend(queue, entry.name);
   }
   walkListEnd(&list);
 }

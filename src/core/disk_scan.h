@@ -49,7 +49,8 @@ void nameQueueAppend(nameQueue* queue, const char* name);
 // Returns 1, or 0 when the queue is empty.
 int nameQueuePop(nameQueue* queue, char* name);
 
-// 1 for "." and "..", also when followed by '/', else 0.
+// 1 for "." and "..", also when followed by '/', else 0. The directory walk already passes over
+// both, so the scan and the removal need not ask.
 int isDotEntry(const char* name);
 
 }  // namespace zib

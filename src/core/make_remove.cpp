@@ -43,7 +43,7 @@ void emptyLevel(const WalkDir* dir) {
     WalkEntry entry;
     while (walkListNext(&list, &entry) == 1) {
       if (entry.isDir) {
-        if (!isDotEntry(entry.name)) nameQueueAppend(&queue, entry.name);
+        nameQueueAppend(&queue, entry.name);
       } else if (walkUnlinkAt(dir, entry.name, 0) != 0) {
         std::fprintf(stderr, _("Zib: error: Permission denied to remove file %s\n"), entry.name);
       }
