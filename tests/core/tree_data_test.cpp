@@ -155,7 +155,9 @@ TEST_F(TreeData, LoadTreeFileCutsAndNormalisesAsZibGetline) {
     for (const std::string& content : rows) {
       SCOPED_TRACE(testing::PrintToString(content.substr(0, 30)) + " size " +
                    std::to_string(content.size()) + (dosRules ? " dos" : " linux"));
-      if (dosRules) ASSERT_EQ(useDosRulesForTests(table), 0);
+      if (dosRules) {
+        ASSERT_EQ(useDosRulesForTests(table), 0);
+      }
       tree.file("c/data.zib", content);
       std::vector<std::string> expected;
       FILE* in = std::fopen(tree.path("c/data.zib").c_str(), "r");
