@@ -9,10 +9,30 @@
 #include <gtest/gtest.h>
 
 #include "paths/path_rules.h"
+#include "dos_drives.h"
 #include "temp_tree.h"
 
 namespace zib {
 namespace {
+
+struct AliasMatches {
+  std::vector<std::string> perfect;
+  std::vector<std::string> wild;
+  std::string errors;
+};
+
+// What matchAliasFile adds for `pattern` from `file` to a perfect list that holds `perfectBefore`.
+AliasMatches matchAliases(const std::string& pattern, const std::string& file, int wildOnly,
+                          const std::vector<std::string>& perfectBefore = {}) {
+  nameset* perfect = namesetOf(perfectBefore);
+  nameset* wild = namesetNew();
+  CaptureStderr();
+  matchAliasFile(pattern.c_str(), file.c_str(), perfect, wild, wildOnly);
+  AliasMatches matches{contentsOf(perfect), contentsOf(wild), GetCapturedStderr()};
+  freeNameset(perfect, 1);
+  freeNameset(wild, 1);
+  return matches;
+}
 
 TEST(MatchAliasFile, Table) {
   struct Row {
@@ -66,34 +86,24 @@ TEST(MatchAliasFile, Table) {
     SCOPED_TRACE(row.what);
     if (row.content) tree.file("alias.zib", row.content);
     else unlink(file.c_str());
-    nameset* perfect = namesetOf(row.perfectBefore);
-    nameset* wild = namesetNew();
-    ::testing::internal::CaptureStderr();
-    matchAliasFile(row.pattern.c_str(), file.c_str(), perfect, wild, row.wildOnly);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), row.errors);
-    EXPECT_EQ(contentsOf(perfect), row.perfect);
-    EXPECT_EQ(contentsOf(wild), row.wild);
-    freeNameset(perfect, 1);
-    freeNameset(wild, 1);
+    AliasMatches matches = matchAliases(row.pattern, file, row.wildOnly, row.perfectBefore);
+    EXPECT_EQ(matches.errors, row.errors);
+    EXPECT_EQ(matches.perfect, row.perfect);
+    EXPECT_EQ(matches.wild, row.wild);
   }
 }
 
 // The alias file is named as the program names its files, on a drive under the DOS rules.
 TEST(MatchAliasFile, OnADrive) {
   TempTree tree;
-  const std::string roots[4] = {tree.path("a"), tree.path("b"), tree.path("c"), tree.path("d")};
-  for (const std::string& root : roots) tree.dirs(root.substr(tree.root().size() + 1));
-  const char* const driveRoots[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
+  tree.dirs("d");
   tree.file("d/alias.zib", "proj c:/work/proj\n");
-  ASSERT_EQ(useDosRulesForTests(driveRoots), 0);
-  nameset* perfect = namesetNew();
-  nameset* wild = namesetNew();
-  matchAliasFile("proj", "d:/alias.zib", perfect, wild, 0);
+  ASSERT_EQ(useDosDrives(tree), 0);
+  AliasMatches matches = matchAliases("proj", "d:/alias.zib", 0);
   useLinuxRulesForTests();
-  EXPECT_EQ(contentsOf(perfect), std::vector<std::string>{"c:/work/proj"});
-  EXPECT_EQ(contentsOf(wild), std::vector<std::string>{});
-  freeNameset(perfect, 1);
-  freeNameset(wild, 1);
+  EXPECT_EQ(matches.perfect, std::vector<std::string>{"c:/work/proj"});
+  EXPECT_EQ(matches.wild, std::vector<std::string>{});
+  EXPECT_EQ(matches.errors, "");
 }
 
 }  // namespace

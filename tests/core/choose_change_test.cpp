@@ -14,6 +14,7 @@
 #include "core/run_state.h"
 #include "core/startup.h"
 #include "paths/path_rules.h"
+#include "dos_drives.h"
 #include "temp_tree.h"
 
 using namespace zib;
@@ -40,9 +41,7 @@ class DriveRuns : public testing::Test {
       tree.dirs(drive + tree.root());
       tree.link(home_, drive + home_);
     }
-    const std::string roots[4] = {tree.path("a"), tree.path("b"), tree.path("c"), tree.path("d")};
-    const char* const driveRoots[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
-    ASSERT_EQ(useDosRulesForTests(driveRoots), 0);
+    ASSERT_EQ(useDosDrives(tree), 0);
   }
   void TearDown() override { useLinuxRulesForTests(); }
 
@@ -54,15 +53,15 @@ class DriveRuns : public testing::Test {
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     unlink((home_ + "/zib.go").c_str());
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
+    CaptureStdout();
+    CaptureStderr();
     Next next = startUp(*state);
     if (next == Next::goOn) next = runArgumentLoop(*state, static_cast<int>(argv.size()), argv.data());
     if (next == Next::goOn) chooseAndChange(*state);
     if (next != Next::fail) endRun(*state);
     Outcome outcome;
-    outcome.errors = testing::internal::GetCapturedStderr();
-    outcome.out = testing::internal::GetCapturedStdout();
+    outcome.errors = GetCapturedStderr();
+    outcome.out = GetCapturedStdout();
     outcome.goScript = TempTree::readFile(home_ + "/zib.go");
     return outcome;
   }

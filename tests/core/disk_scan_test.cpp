@@ -20,6 +20,7 @@
 #include "core/tree_data.h"
 #include "paths/fs.h"
 #include "paths/path_rules.h"
+#include "dos_drives.h"
 #include "temp_tree.h"
 
 using namespace zib;
@@ -108,17 +109,11 @@ class DiskScan : public testing::Test {
     return linesOf(TempTree::readFile(tree.path("treedata.zib")));
   }
 
-  // Installs the simulated drives A: to D:, each rooted in a directory of the tree.
-  void useDrives() {
-    for (const char* d : {"A", "B", "C", "D"}) tree.dirs(std::string("drive") + d);
-    roots = {tree.path("driveA"), tree.path("driveB"), tree.path("driveC"), tree.path("driveD")};
-    const char* table[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
-    ASSERT_EQ(useDosRulesForTests(table), 0);
-  }
+  // Installs the simulated drives A: to D:, rooted in the directories driveA to driveD of the tree.
+  void useDrives() { ASSERT_EQ(useDosDrives(tree, kDriveLetterDirs), 0); }
 
   TempTree tree;
   std::vector<std::string> savedEnv;
-  std::vector<std::string> roots;
 };
 
 TEST_F(DiskScan, WritesEveryDirectoryPreOrder) {

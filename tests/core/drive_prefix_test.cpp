@@ -12,6 +12,7 @@
 #include "core/tree_data.h"
 #include "paths/fs.h"
 #include "paths/path_rules.h"
+#include "dos_drives.h"
 #include "temp_tree.h"
 
 using namespace zib;
@@ -21,21 +22,14 @@ namespace {
 class DrivePrefix : public testing::Test {
  protected:
   void SetUp() override {
-    for (const char* d : {"A", "B", "C", "D"}) {
-      tree.dirs(std::string("drive") + d);
-      roots.push_back(tree.path(std::string("drive") + d));
-    }
     tree.dirs("driveC/games");
     tree.dirs("driveD/src");
   }
   void TearDown() override { useLinuxRulesForTests(); }
-  void useDrives() {
-    const char* table[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
-    ASSERT_EQ(useDosRulesForTests(table), 0);
-  }
+  // Installs the simulated drives A: to D:, rooted in the directories driveA to driveD of the tree.
+  void useDrives() { ASSERT_EQ(useDosDrives(tree, kDriveLetterDirs), 0); }
 
   TempTree tree;
-  std::vector<std::string> roots;
 };
 
 TEST_F(DrivePrefix, StripDrivePrefix) {

@@ -171,15 +171,15 @@ TEST(WriteGoScript, MakesItsDirectoryOneLevel) {
   TempTree tree;
   int changeDrive = 0;
   std::string goFile = tree.path("new/zib.go");
-  ::testing::internal::CaptureStderr();
+  CaptureStderr();
   writeGoScript(goFile.c_str(), &changeDrive, "", "/x", 1);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Zib: creating directory " + tree.path("new") + "\n");
+  EXPECT_EQ(GetCapturedStderr(), "Zib: creating directory " + tree.path("new") + "\n");
   EXPECT_EQ(TempTree::readFile(goFile), "cd /x\n");
 
   std::string deep = tree.path("a/b/zib.go");
-  ::testing::internal::CaptureStderr();
+  CaptureStderr();
   writeGoScript(deep.c_str(), &changeDrive, "", "/x", 1);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(GetCapturedStderr(),
             "Zib: error: Permission denied to create directory " + tree.path("a/b") +
                 "\nZib: error: Write access to file " + deep + " denied.\n");
   EXPECT_FALSE(TempTree::exists(deep));
@@ -225,9 +225,9 @@ TEST(WriteGoScript, UnwritableReportsAndReturns) {
   tree.file("plain", "x");
   std::string goFile = tree.path("plain/zib.go");
   int changeDrive = 0;
-  ::testing::internal::CaptureStderr();
+  CaptureStderr();
   writeGoScript(goFile.c_str(), &changeDrive, "", "/x", 1);
-  std::string err = ::testing::internal::GetCapturedStderr();
+  std::string err = GetCapturedStderr();
   EXPECT_NE(err.find("Zib: error: Write access to file " + goFile + " denied.\n"), std::string::npos);
 }
 

@@ -82,12 +82,12 @@ TEST(ForEachLineOfFile, SameAsZibGetline) {
     SCOPED_TRACE("round " + std::to_string(round));
     TempTree::writeFile(file, content);
     std::vector<Line> got;
-    ::testing::internal::CaptureStderr();
+    CaptureStderr();
     ASSERT_EQ(forEachLineOfFile(file.c_str(), collect, &got), 0);
-    std::string fastErrors = ::testing::internal::GetCapturedStderr();
-    ::testing::internal::CaptureStderr();
+    std::string fastErrors = GetCapturedStderr();
+    CaptureStderr();
     std::vector<Line> expected = byZibGetline(file, content);
-    EXPECT_EQ(fastErrors, ::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(fastErrors, GetCapturedStderr());
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); i++) {
       ASSERT_EQ(got[i], expected[i]) << "line " << i;

@@ -13,6 +13,7 @@
 #include "core/tree_data.h"
 #include "paths/fs.h"
 #include "paths/path_rules.h"
+#include "dos_drives.h"
 #include "temp_tree.h"
 
 using namespace zib;
@@ -102,13 +103,7 @@ TEST_F(MakeRemove, MakeRecordsTheCanonicalPath) {
 }
 
 TEST_F(MakeRemove, MakeOnAnotherDriveRecordsWithoutTheDrive) {
-  std::vector<std::string> roots;
-  for (const char* d : {"A", "B", "C", "D"}) {
-    tree.dirs(std::string("drive") + d);
-    roots.push_back(tree.path(std::string("drive") + d));
-  }
   tree.dirs("driveD/tmp");
-  const char* table[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
   struct Row {
     int keepDrive;
     std::string line;
@@ -120,7 +115,7 @@ TEST_F(MakeRemove, MakeOnAnotherDriveRecordsWithoutTheDrive) {
     SCOPED_TRACE(row.keepDrive);
     rmdir(tree.path("driveD/tmp/x").c_str());
     unlink(onDriveD.c_str());
-    ASSERT_EQ(useDosRulesForTests(table), 0);
+    ASSERT_EQ(useDosDrives(tree, kDriveLetterDirs), 0);
     Output o = make("D:\\tmp\\x", row.keepDrive);
     EXPECT_EQ(o.path, row.line);
     EXPECT_EQ(getDrive(), 3);

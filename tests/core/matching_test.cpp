@@ -14,6 +14,7 @@
 #include "core/tree_data.h"
 #include "paths/matcher.h"
 #include "paths/path_rules.h"
+#include "dos_drives.h"
 #include "temp_tree.h"
 
 namespace zib {
@@ -109,9 +110,9 @@ TEST(MatchTreeFile, Table) {
   TempTree tree;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    ::testing::internal::CaptureStderr();
+    CaptureStderr();
     Lists got = matchFiles(tree, row.files, row.pattern, row.options);
-    ::testing::internal::GetCapturedStderr();
+    GetCapturedStderr();
     EXPECT_EQ(got.perfect, row.expected.perfect);
     EXPECT_EQ(got.wild, row.expected.wild);
   }
@@ -119,9 +120,9 @@ TEST(MatchTreeFile, Table) {
 
 TEST(MatchTreeFile, CutLinesAreReported) {
   TempTree tree;
-  ::testing::internal::CaptureStderr();
+  CaptureStderr();
   matchFiles(tree, {"/" + std::string(1026, 'x') + "\n/" + std::string(2100, 'x') + "\n/ok\n"}, "ok", {});
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(GetCapturedStderr(),
             "Zib: error: line too long in zib_getline() ( > 1027). Fix: increase DD_MAXPATH.\n"
             "Zib: error: line too long in zib_getline() ( > 1027). Fix: increase DD_MAXPATH.\n"
             "Zib: error: line too long in zib_getline() ( > 1027). Fix: increase DD_MAXPATH.\n");
@@ -145,9 +146,9 @@ TEST(MatchTreeFile, UnreadableFileIsReported) {
     nameset* perfect = namesetNew();
     nameset* wild = namesetNew();
     nameset* filters = namesetNew();
-    ::testing::internal::CaptureStderr();
+    CaptureStderr();
     matchTreeFile("src", row.file.c_str(), 1, perfect, wild, nullptr, filters, 0, 0);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), row.errors);
+    EXPECT_EQ(GetCapturedStderr(), row.errors);
     EXPECT_EQ(perfect->size + wild->size, 0);
     freeNameset(perfect, 1);
     freeNameset(wild, 1);
@@ -213,9 +214,9 @@ TEST(MatchTreeFile, BigFileInBlocks) {
       content += full + "\n";
     }
   }
-  ::testing::internal::CaptureStderr();
+  CaptureStderr();
   Lists got = matchFiles(tree, {content}, "m*", {});
-  ::testing::internal::GetCapturedStderr();
+  GetCapturedStderr();
   EXPECT_TRUE(got.perfect.empty());
   ASSERT_EQ(got.wild.size(), expected.size());
   EXPECT_EQ(got.wild, expected);
@@ -309,13 +310,7 @@ TEST(MatchTreeFile, DosRules) {
       {"c:/\nd:/\nc:/a\n", "/", {{"c:/", "d:/"}, {}}},
   };
   TempTree tree;
-  tree.dirs("a");
-  tree.dirs("b");
-  tree.dirs("c");
-  tree.dirs("d");
-  const std::string roots[4] = {tree.path("a"), tree.path("b"), tree.path("c"), tree.path("d")};
-  const char* const driveRoots[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
-  ASSERT_EQ(useDosRulesForTests(driveRoots), 0);
+  ASSERT_EQ(useDosDrives(tree), 0);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.pattern);
     nameset* perfect = namesetNew();

@@ -13,6 +13,7 @@
 #include "core/run_state.h"
 #include "core/startup.h"
 #include "paths/path_rules.h"
+#include "dos_drives.h"
 #include "temp_tree.h"
 
 using namespace zib;
@@ -92,11 +93,11 @@ class Options : public testing::Test {
     for (const std::string& word : words) args.push_back(replaced(word, "{H}", tree.root()));
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
+    CaptureStdout();
+    CaptureStderr();
     Next next = runArgumentLoop(*state, static_cast<int>(argv.size()), argv.data());
-    *errors = replaced(testing::internal::GetCapturedStderr(), tree.root(), "{H}");
-    *out = testing::internal::GetCapturedStdout();
+    *errors = replaced(GetCapturedStderr(), tree.root(), "{H}");
+    *out = GetCapturedStdout();
     std::string result = replaced(summary(*state, next, tree.root()), tree.root(), "{H}");
     endRun(*state);
     delete state;
@@ -203,10 +204,8 @@ TEST_F(Options, FlagsAndWords) {
 }
 
 TEST_F(Options, DriveWordsUnderDosRules) {
-  for (const char* dir : {"a", "b", "c", "d/proj"}) tree.dirs(dir);
-  const std::string roots[4] = {tree.path("a"), tree.path("b"), tree.path("c"), tree.path("d")};
-  const char* const driveRoots[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
-  ASSERT_EQ(useDosRulesForTests(driveRoots), 0);
+  tree.dirs("d/proj");
+  ASSERT_EQ(useDosDrives(tree), 0);
   // -d puts its word's first character in place of the first character of both names (here the '/' of
   // the home), only before the stack is read.
   const std::string homeTail = tree.root().substr(1);

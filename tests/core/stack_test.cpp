@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "paths/path_rules.h"
+#include "dos_drives.h"
 #include "temp_tree.h"
 
 namespace zib {
@@ -161,18 +162,18 @@ TEST(StackFile, ReadTable) {
     SCOPED_TRACE(row.what);
     tree.file("stack.zib", row.content);
     ZibStack* stack = ZibStackNew(row.maxsize);
-    ::testing::internal::CaptureStderr();
+    CaptureStderr();
     EXPECT_EQ(stackRead(stack, file.c_str()), 0);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), row.error);
+    EXPECT_EQ(GetCapturedStderr(), row.error);
     EXPECT_EQ(stack->lastadded, row.lastadded);
     EXPECT_EQ(stack->current, row.current);
     EXPECT_EQ(entriesOf(stack), row.entries);
     unlink(copy.c_str());
     stackWrite(stack, copy.c_str());
     ZibStack* again = ZibStackNew(row.maxsize);
-    ::testing::internal::CaptureStderr();
+    CaptureStderr();
     stackRead(again, copy.c_str());
-    ::testing::internal::GetCapturedStderr();
+    GetCapturedStderr();
     EXPECT_EQ(entriesOf(again), row.entries);
     EXPECT_EQ(again->lastadded, row.lastadded);
     EXPECT_EQ(again->current, row.current);
@@ -190,9 +191,9 @@ TEST(StackFile, MissingOrUnreadableIsEmptyAndSilent) {
   for (const std::string& name : {tree.path("missing.zib"), tree.path("adir")}) {
     SCOPED_TRACE(name);
     ZibStack* stack = ZibStackNew(10);
-    ::testing::internal::CaptureStderr();
+    CaptureStderr();
     stackRead(stack, name.c_str());
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(GetCapturedStderr(), "");
     EXPECT_EQ(stack->lastadded, -1);
     EXPECT_EQ(stack->current, -1);
     EXPECT_EQ(stack->size, 0);
@@ -233,10 +234,7 @@ TEST(StackFile, WriteTable) {
 // The stack file is read where it was written, on its drive under the DOS rules.
 TEST(StackFile, WrittenAndReadOnADrive) {
   TempTree tree;
-  const std::string roots[4] = {tree.path("a"), tree.path("b"), tree.path("c"), tree.path("d")};
-  for (const std::string& root : roots) tree.dirs(root.substr(tree.root().size() + 1));
-  const char* const driveRoots[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
-  ASSERT_EQ(useDosRulesForTests(driveRoots), 0);
+  ASSERT_EQ(useDosDrives(tree), 0);
   ZibStack* written = stackOf({"c:/a", "d:/b"}, 1, 0);
   EXPECT_EQ(stackWrite(written, "d:/stack.zib"), 0);
   ZibStack* read = ZibStackNew(10);
@@ -255,9 +253,9 @@ TEST(StackFile, WriteFailureIsReported) {
   tree.file("plain", "x");
   ZibStack* stack = stackOf({"/a"}, 0, 0);
   std::string bad = tree.path("plain/stack.zib");
-  ::testing::internal::CaptureStderr();
+  CaptureStderr();
   EXPECT_EQ(stackWrite(stack, bad.c_str()), 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Zib: error: Write access to file " + bad + " denied.\n");
+  EXPECT_EQ(GetCapturedStderr(), "Zib: error: Write access to file " + bad + " denied.\n");
   freeZibStack(stack, 1);
 }
 

@@ -17,11 +17,10 @@
 #include "containers/nameset.h"
 #include "core/run_state.h"
 #include "paths/path_rules.h"
+#include "dos_drives.h"
 #include "temp_tree.h"
 
 using namespace zib;
-using testing::internal::CaptureStderr;
-using testing::internal::GetCapturedStderr;
 
 namespace {
 
@@ -137,15 +136,12 @@ TEST_F(Startup, NoHomeAnywhere) {
           "go=c:/zib.go stack=c:/stack.zib users=//users"},
   };
   TempTree tree;
-  for (const char* dir : {"a", "b", "c", "d"}) tree.dirs(dir);
-  const std::string roots[4] = {tree.path("a"), tree.path("b"), tree.path("c"), tree.path("d")};
-  const char* const driveRoots[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
   const std::string output = tree.path("output");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.dosRules ? "DOS rules" : "Linux rules");
     int status = runInChild(
         [&] {
-          if (row.dosRules && useDosRulesForTests(driveRoots) != 0) _exit(3);
+          if (row.dosRules && useDosDrives(tree) != 0) _exit(3);
           if (setresgid(unknown, unknown, unknown) != 0 || setresuid(unknown, unknown, unknown) != 0) _exit(4);
           RunState* state = new RunState();
           if (startUp(*state) != Next::goOn) _exit(5);

@@ -16,6 +16,7 @@
 #include "paths/fixpath.h"
 #include "paths/fs.h"
 #include "paths/path_rules.h"
+#include "dos_drives.h"
 #include "temp_tree.h"
 
 using namespace zib;
@@ -148,15 +149,12 @@ TEST_F(TreeData, LoadTreeFileCutsAndNormalisesAsZibGetline) {
       // a NUL ends the text; a line that is only a NUL is not empty
       std::string("/a\0b\n", 5) + std::string("\0\n", 2),
   };
-  tree.dirs("c");
-  std::vector<std::string> roots(4, tree.path("c"));
-  const char* table[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
   for (int dosRules = 0; dosRules <= 1; ++dosRules) {
     for (const std::string& content : rows) {
       SCOPED_TRACE(testing::PrintToString(content.substr(0, 30)) + " size " +
                    std::to_string(content.size()) + (dosRules ? " dos" : " linux"));
       if (dosRules) {
-        ASSERT_EQ(useDosRulesForTests(table), 0);
+        ASSERT_EQ(useDosDrives(tree), 0);
       }
       tree.file("c/data.zib", content);
       std::vector<std::string> expected;
@@ -184,10 +182,7 @@ TEST_F(TreeData, LoadTreeFileCutsAndNormalisesAsZibGetline) {
 }
 
 TEST_F(TreeData, LoadTreeFileUnderDosRules) {
-  tree.dirs("c");
-  std::vector<std::string> roots(4, tree.path("c"));
-  const char* table[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
-  ASSERT_EQ(useDosRulesForTests(table), 0);
+  ASSERT_EQ(useDosDrives(tree), 0);
   std::string errors;
   EXPECT_EQ(load("C:\\Src\\Lib\\\n\\temp\\\n", &errors), (std::vector<std::string>{"c:/Src/Lib", "/temp"}));
   EXPECT_EQ(errors, "");
@@ -195,11 +190,9 @@ TEST_F(TreeData, LoadTreeFileUnderDosRules) {
 
 // The drop reads the file it rewrites: both find it on its drive.
 TEST_F(TreeData, DropPathUnderDosRules) {
-  std::vector<std::string> roots = {tree.path("a"), tree.path("b"), tree.path("c"), tree.path("d")};
-  for (const std::string& r : roots) mkdir(r.c_str(), 0755);
-  const char* table[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
+  tree.dirs("d");
   tree.file("d/treedata.zib", "/a\n/a/b\n/c\n");
-  ASSERT_EQ(useDosRulesForTests(table), 0);
+  ASSERT_EQ(useDosDrives(tree), 0);
   CaptureStderr();
   dropPathFromTreeFile("d:\\treedata.zib", "/a");
   EXPECT_EQ(GetCapturedStderr(), "");
@@ -345,9 +338,6 @@ TEST_F(TreeData, AppendCwdRefusals) {
 
 TEST_F(TreeData, AppendCwdKeepsOrDropsTheDrive) {
   tree.dirs("c/x");
-  std::vector<std::string> roots = {tree.path("a"), tree.path("b"), tree.path("c"), tree.path("d")};
-  for (const std::string& r : roots) mkdir(r.c_str(), 0755);
-  const char* table[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
   // The file lies on another drive than the directory appended.
   const std::string file = "d:/data.zib";
   const std::string hostFile = tree.path("d/data.zib");
@@ -359,7 +349,7 @@ TEST_F(TreeData, AppendCwdKeepsOrDropsTheDrive) {
   const std::vector<Row> rows = {{1, "c:/x", "c:/x"}, {0, "c:/x", "/x"}, {1, "c:/", "c:/"}, {0, "c:/", "/"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.cwd + " keep " + std::to_string(row.keepDrive));
-    ASSERT_EQ(useDosRulesForTests(table), 0);
+    ASSERT_EQ(useDosDrives(tree), 0);
     ASSERT_EQ(zib_chdir(row.cwd.c_str()), 0);
     int keepDrive = row.keepDrive;
     CaptureStdout();
@@ -428,13 +418,10 @@ TEST_F(TreeData, RemovePathFromNamesetIsLiteralAndFollowsTheCaseRule) {
       {0, "/nothing", {"/a"}, {"/a"}},
       {0, "/a", {}, {}},
   };
-  tree.dirs("d");
-  std::vector<std::string> roots(4, tree.path("d"));
-  const char* table[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.path + (row.dosRules ? " dos" : " linux"));
     if (row.dosRules) {
-      ASSERT_EQ(useDosRulesForTests(table), 0);
+      ASSERT_EQ(useDosDrives(tree), 0);
     }
     nameset* list = namesetOf(row.before);
     removePathFromNameset(row.path.c_str(), list);
@@ -586,13 +573,10 @@ TEST_F(TreeData, StripTrailingSlash) {
       {1, "c:/", 1, "c:/"}, {1, "/x/c:/", 1, "/x/c:/"}, {1, "/a/", 1, "/a"},
       {0, "c:/", 1, "c:"}, {0, "/x/c:/", 1, "/x/c:"},
   };
-  tree.dirs("c");
-  std::vector<std::string> roots(4, tree.path("c"));
-  const char* table[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.path + (row.dosRules ? " dos" : " linux"));
     if (row.dosRules) {
-      ASSERT_EQ(useDosRulesForTests(table), 0);
+      ASSERT_EQ(useDosDrives(tree), 0);
     }
     std::string buffer = row.path;
     stripTrailingSlash(buffer.data(), static_cast<int>(buffer.size()), row.minLength);

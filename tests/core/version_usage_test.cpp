@@ -18,10 +18,10 @@ namespace {
 
 template <typename Print>
 std::string printed(Print print) {
-  ::testing::internal::CaptureStdout();
+  CaptureStdout();
   print();
   std::fflush(stdout);
-  return ::testing::internal::GetCapturedStdout();
+  return GetCapturedStdout();
 }
 
 // The banner with the version and the build date; `gap` is the blank run on each side of the version.
