@@ -10,7 +10,9 @@ if ! command -v tmux >/dev/null; then
   echo "FAIL: tmux is needed for this test"
   exit 1
 fi
-SOCK=zib-browser-$$
+# Each shell gets a server of its own: a server that is still going away never takes the next session.
+SERVERS=0
+SOCK=zib-browser-$$-0
 tmx() { tmux -L "$SOCK" "$@"; }
 trap 'tmx kill-server 2>/dev/null; cd /; rm -rf "$T"' EXIT
 
@@ -41,6 +43,8 @@ expect_rows() {
 # Starts a fresh shell of COLUMNS by LINES in the home directory.
 start_shell() {
   tmx kill-server 2>/dev/null
+  SERVERS=$((SERVERS + 1))
+  SOCK=zib-browser-$$-$SERVERS
   tmx -u -f /dev/null new-session -d -s t -x "$1" -y "$2" "bash --noprofile --rcfile '$T/rc' -i"
   expect_rows "shell prompt" 1 1 '$'
 }

@@ -13,7 +13,9 @@ cd "$H"
 run -s
 check "scan: status" 0 "$STATUS"
 
-SOCK=$T/tmux.sock
+# Each pane gets a server of its own: a server that is still going away never takes the next session.
+SERVERS=0
+SOCK=$T/tmux-0.sock
 RESULT=$T/pane.result
 printf 'set -g remain-on-exit on\nset -g default-terminal screen\nset -g status off\n' >"$T/tmux.conf"
 tm() { tmux -u -S "$SOCK" "$@"; }
@@ -39,6 +41,8 @@ start_pane() {
   while [ "$1" != "--" ]; do prefix+=("$1"); shift; done
   shift
   tm kill-server 2>/dev/null
+  SERVERS=$((SERVERS + 1))
+  SOCK=$T/tmux-$SERVERS.sock
   rm -f "$RESULT"
   printf -v command '%q ' "${prefix[@]}" bash --norc --noprofile "$T/pane.sh" "$RESULT" "$@"
   tm -f "$T/tmux.conf" new-session -d -s e2e -x "$columns" -y "$rows" "$command"
