@@ -15,6 +15,7 @@
 #include "core/drive_prefix.h"
 #include "core/go_script.h"
 #include "core/make_remove.h"
+#include "core/startup.h"
 #include "core/tree_data.h"
 #include "paths/fixpath.h"
 #include "paths/fs.h"
@@ -149,6 +150,10 @@ Next setGoDir(RunState& state, const char* before, const char* word) {
   if (copyWord(path, word, before) != 0) return Next::goOn;
   zib_fixpath(path, kStateBufferSize);
   if (appendSuffix(path, "/zib.go", before) != 0) return Next::goOn;
+  // The script is written after the change into the chosen directory: a relative name must not follow it.
+  int anchored = anchorAtStartDir(path);
+  if (anchored == -2) refuseLongWord(before);
+  if (anchored != 0) return Next::goOn;
   std::snprintf(state.goFile, kStateBufferSize, "%s", path);
   return Next::goOn;
 }

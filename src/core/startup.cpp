@@ -12,6 +12,7 @@
 
 #include "build_settings.h"
 #include "containers/i18n.h"
+#include "core/drive_prefix.h"
 #include "core/tree_data.h"
 #include "core/version_usage.h"
 #include "paths/fixpath.h"
@@ -105,6 +106,12 @@ Next setUpHome(RunState& state) {
   state.keepDrive = 1;
   copyNormalised(state.homeDir, value);
   nameDataFiles(state, state.homeDir, state.homeDir);
+  // A relative home would put the go script and the stack file inside the chosen directory; a home too long
+  // for that is too long as the value above.
+  if (anchorAtStartDir(state.goFile) == -2 || anchorAtStartDir(state.stackFile) == -2) {
+    std::fprintf(stderr, "%s", _("Zib: error: Value of environment variable HOME or ZIBHOME is too long.\n"));
+    return Next::fail;
+  }
   return Next::goOn;
 }
 
@@ -152,6 +159,21 @@ void addEnvEntries(nameset* list, const char* value, const char* before, const c
 }
 
 }  // namespace
+
+int anchorAtStartDir(char* name) {
+  if (name[0] == '/' || hasDrivePrefix(name)) return 0;
+  char dir[kStateBufferSize];
+  if (readCurrentDir(dir, kStateBufferSize) != 0) return -1;
+  zib_fixpath(dir, kStateBufferSize);
+  // A root ("/", "c:/") already ends in the separator.
+  const char* separator = dir[0] != '\0' && dir[std::strlen(dir) - 1] == '/' ? "" : "/";
+  char joined[kStateBufferSize];
+  int length = std::snprintf(joined, sizeof joined, "%s%s%s", dir, separator, name);
+  if (length < 0 || length >= kStateBufferSize - 1) return -2;
+  zib_fixpath(joined, kStateBufferSize);
+  std::snprintf(name, kStateBufferSize, "%s", joined);
+  return 0;
+}
 
 void addPathsFromEnv(nameset* list, const char* value) { addEnvEntries(list, value, "", ""); }
 

@@ -81,6 +81,8 @@ class Options : public testing::Test {
       unsetenv(name);
     }
     tree.dirs("proj");
+    // Relative names of the go file are taken against the directory the run starts in.
+    tree.enter("");
     tree.file("exclusions", "/ex/one\n\n/ex//two/\n");
   }
   void TearDown() override { useLinuxRulesForTests(); }
@@ -178,10 +180,14 @@ TEST_F(Options, FlagsAndWords) {
       {{"-", "-z", "3"}, "next=goOn", ""},
       // the go file; -d changes nothing where there are no drives
       {{"-G", "{H}//go/"}, "next=goOn go={H}/go/zib.go", ""},
+      {{"-G", "go//"}, "next=goOn go={H}/go/zib.go", ""},
+      {{"-G", "./proj"}, "next=goOn go={H}/proj/zib.go", ""},
       {{"-d", "e"}, "next=goOn", ""},
       // words too long for a path do nothing, after a message
       {{"-x", kLong}, "next=goOn", "Zib: error: The argument of -x is longer than 1027 characters and is ignored.\n"},
       {{"-G", kLong.substr(0, 1021)},
+       "next=goOn", "Zib: error: The argument of -G is longer than 1027 characters and is ignored.\n"},
+      {{"-G", std::string(1015, 'g')},
        "next=goOn", "Zib: error: The argument of -G is longer than 1027 characters and is ignored.\n"},
       {{"-n", kLong}, "next=goOn def=0",
        "Zib: error: The argument of -n is longer than 1027 characters and is ignored.\n"},

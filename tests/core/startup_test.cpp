@@ -67,6 +67,11 @@ class Startup : public testing::Test {
   std::string errors_;
 };
 
+std::string currentDir() {
+  char buffer[4096];
+  return getcwd(buffer, sizeof buffer) ? buffer : "";
+}
+
 std::string passwordHome() {
   const passwd* entry = getpwuid(getuid());
   return entry && entry->pw_dir ? entry->pw_dir : "";
@@ -89,6 +94,12 @@ TEST_F(Startup, HomeAndDataFileNames) {
       // an empty value counts as set; normalised it is the root, and the names get a doubled separator
       {"empty ZIBHOME", "", "/home/bob", "/", 1, "//treedata.zib", "//zib.go", "//stack.zib"},
       {"root home", "/", std::nullopt, "/", 1, "//treedata.zib", "//zib.go", "//stack.zib"},
+      // a relative home: the go script and the stack file, written after the change into the chosen
+      // directory, are named from the directory the run started in
+      {"relative ZIBHOME", "rel//h/", std::nullopt, "rel/h", 1, "rel/h/treedata.zib",
+       currentDir() + "/rel/h/zib.go", currentDir() + "/rel/h/stack.zib"},
+      {"relative HOME", std::nullopt, "./h", "./h", 1, "./h/treedata.zib", currentDir() + "/h/zib.go",
+       currentDir() + "/h/stack.zib"},
       // neither set: the user's entry in the password database, used as HOME would be
       {"password database", std::nullopt, std::nullopt, passwordHome(), 1, passwordHome() + "/treedata.zib",
        passwordHome() + "/zib.go", passwordHome() + "/stack.zib"},
