@@ -109,12 +109,17 @@ TEST_F(MakeRemove, MakeOnAnotherDriveRecordsWithoutTheDrive) {
     std::string line;
   };
   // The tree-data file named without a drive is the one at the root of the drive made current.
-  file = "/treedata.zib";
+  // It is written with a backslash, a separator only under the DOS rules: were the name ever taken
+  // as a host path, it would name a file in the current directory, inside the tree, and never one
+  // at the real root.
+  file = "\\treedata.zib";
   const std::string onDriveD = tree.path("driveD/treedata.zib");
+  const int rootHeldOne = TempTree::exists("/treedata.zib");
   for (const Row& row : std::vector<Row>{{0, "/tmp/x"}, {1, "d:/tmp/x"}}) {
     SCOPED_TRACE(row.keepDrive);
     rmdir(tree.path("driveD/tmp/x").c_str());
     unlink(onDriveD.c_str());
+    tree.enter("");
     ASSERT_EQ(useDosDrives(tree, kDriveLetterDirs), 0);
     Output o = make("D:\\tmp\\x", row.keepDrive);
     EXPECT_EQ(o.path, row.line);
@@ -124,6 +129,7 @@ TEST_F(MakeRemove, MakeOnAnotherDriveRecordsWithoutTheDrive) {
     EXPECT_EQ(TempTree::readFile(onDriveD), row.line + "\n");
     EXPECT_EQ(zib_isdir(tree.path("driveD/tmp/x").c_str()), 0);
   }
+  EXPECT_EQ(TempTree::exists("/treedata.zib"), rootHeldOne);
 }
 
 TEST_F(MakeRemove, MakeRefusesALineBreakInTheName) {
