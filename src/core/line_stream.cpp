@@ -5,7 +5,6 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "containers/i18n.h"
 #include "core/tree_data.h"
 #include "paths/fs.h"
 
@@ -50,18 +49,17 @@ void feedSlow(SlowLine* slow, const char* bytes, size_t length, LineHandler take
     char c = bytes[i];
     if (c == '\r') continue;
     // A full text followed by its line feed was the whole line (or the last piece of a cut one);
-    // any other byte continues it.
-    if (slow->full) emitSlow(slow, c != '\n' || slow->cut, take, context);
+    // any other byte continues it, and only then was the line too long.
+    if (slow->full) {
+      if (c != '\n') reportLineTooLong(kMaxLine);
+      emitSlow(slow, c != '\n' || slow->cut, take, context);
+    }
     if (c == '\n') {
       emitSlow(slow, 0, take, context);
       continue;
     }
     slow->text[slow->count++] = c;
-    if (slow->count == kMaxLine) {
-      std::fprintf(stderr, _("Zib: error: line too long in zib_getline() ( > %d). Fix: increase DD_MAXPATH.\n"),
-                   kMaxLine);
-      slow->full = 1;
-    }
+    if (slow->count == kMaxLine) slow->full = 1;
   }
 }
 

@@ -33,8 +33,8 @@ int lineGoesOn(FILE* stream);
 using LineHandler = void (*)(char* line, int length, int piece, void* context);
 
 // Calls `take` for every line of `file` in file order, as repeated zib_getline calls with a
-// 1028-byte buffer would give them: at most 1027 characters (a line that fills them is reported
-// "line too long"; when more of it follows, its rest is the next line), carriage returns dropped,
+// 1028-byte buffer would give them: at most 1027 characters (a line that goes on past them is
+// reported "line too long" and its rest is the next line), carriage returns dropped,
 // the line feed not stored; no call for the empty end after the last line feed. A line of exactly
 // 1027 characters comes whole (piece 0), followed by the empty line zib_getline gives after it.
 // Returns 0; -1 when the file cannot be opened (nothing is called, nothing printed); -2 with errno

@@ -13,6 +13,7 @@
 #include "containers/nameset.h"
 #include "containers/text.h"
 #include "core/drive_prefix.h"
+#include "core/line_stream.h"
 #include "paths/file_rewrite.h"
 #include "paths/fixpath.h"
 #include "paths/fs.h"
@@ -44,12 +45,6 @@ int storableCwd(char* path, int* keepDrive) {
     return -1;
   }
   return 0;
-}
-
-// The one report of a line cut because it does not fit `most` characters.
-void reportLineTooLong(int most) {
-  std::fprintf(stderr, _("Zib: error: line too long in zib_getline() ( > %d). Fix: increase DD_MAXPATH.\n"),
-               most);
 }
 
 // 1 when zib_fixpath would give `path` (`length` characters) back unchanged, judged cheaply: an
@@ -120,7 +115,10 @@ void keepLineOf(char* line, std::size_t length, const LineReading& reading) {
     addToNamesetArray(textNew(line), reading.list);
     return;
   }
-  for (std::size_t full = length / most; full > 0; --full) reportLineTooLong(static_cast<int>(most));
+  // One report for each piece of `most` characters that more of the line follows, as zib_getline gives.
+  for (std::size_t full = length == 0 ? 0 : (length - 1) / most; full > 0; --full) {
+    reportLineTooLong(static_cast<int>(most));
+  }
   if (length <= most) keepLine(line, static_cast<int>(length), reading);
 }
 
@@ -185,8 +183,13 @@ int zib_getline(char* line, int lineSize, FILE* stream) {
     if (c != '\r') ++count;
   }
   line[count] = '\0';
-  if (count == lineSize - 1) reportLineTooLong(lineSize - 1);
+  if (count == lineSize - 1 && lineGoesOn(stream)) reportLineTooLong(lineSize - 1);
   return count;
+}
+
+void reportLineTooLong(int most) {
+  std::fprintf(stderr, _("Zib: error: line too long in zib_getline() ( > %d). Fix: increase DD_MAXPATH.\n"),
+               most);
 }
 
 int loadTreeFile(const char* file, nameset* list, int silent) {

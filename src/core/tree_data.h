@@ -11,9 +11,13 @@ constexpr int kPathBufferSize = 1028;
 
 // Reads one line of `stream` into `line` (`lineSize` bytes): stops at a line feed (consumed, not
 // stored), at the end of the stream or at a read error; carriage returns are dropped. A line that
-// fills the buffer is reported ("line too long") and its rest stays for the next call.
+// fills the buffer and goes on past it is reported ("line too long") and its rest stays for the next
+// call; a line that only fills it is whole, and its line feed then reads as an empty line.
 // Returns the number of characters stored; `line` is NUL-terminated.
 int zib_getline(char* line, int lineSize, FILE* stream);
+
+// Prints the "line too long" report of a line that goes on past `most` characters.
+void reportLineTooLong(int most);
 
 // Appends every non-empty line of `file`, normalised by zib_fixpath, to `list` as fresh texts owned
 // by the list; carriage returns are dropped. A line of more than 1027 characters gets zib_getline's

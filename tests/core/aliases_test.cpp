@@ -74,8 +74,8 @@ TEST(MatchAliasFile, Table) {
       {"word with a blank after it only", "p \nq /b\n", "p", 0, {}, {}, {}, ""},
       // A word too long for the reader is no alias, not even of its first 255 characters.
       {"overlong word", overlongWord.c_str(), longWord.substr(0, 255), 0, {}, {}, {}, ""},
-      {"path that fills the reader", fullLine.c_str(), "p", 0, {}, {fullPath}, {}, tooLong},
-      {"the line after it", fullLine.c_str(), "q", 0, {}, {"/b"}, {}, tooLong},
+      {"path that fills the reader", fullLine.c_str(), "p", 0, {}, {fullPath}, {}, ""},
+      {"the line after it", fullLine.c_str(), "q", 0, {}, {"/b"}, {}, ""},
       // A longer path is dropped with the rest of its line, never cut.
       {"overlong path", overlongPath.c_str(), "p", 0, {}, {"/c"}, {}, tooLong},
       {"missing file", nullptr, "p", 0, {}, {}, {}, ""},

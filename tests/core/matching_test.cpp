@@ -124,7 +124,6 @@ TEST(MatchTreeFile, CutLinesAreReported) {
   matchFiles(tree, {"/" + std::string(1026, 'x') + "\n/" + std::string(2100, 'x') + "\n/ok\n"}, "ok", {});
   EXPECT_EQ(GetCapturedStderr(),
             "Zib: error: line too long in zib_getline() ( > 1027). Fix: increase DD_MAXPATH.\n"
-            "Zib: error: line too long in zib_getline() ( > 1027). Fix: increase DD_MAXPATH.\n"
             "Zib: error: line too long in zib_getline() ( > 1027). Fix: increase DD_MAXPATH.\n");
 }
 

@@ -151,8 +151,9 @@ TEST(StackFile, ReadTable) {
       {"carriage returns", "1 0\r\n/a\r\n/b\r\n", 10, 1, 0, {"/a", "/b"}, ""},
       {"numbers on two lines", "1\n0\n/a\n/b\n", 10, 1, 0, {"/a", "/b"}, ""},
       {"overlong entry", "0 0\n" + longLine + "\n/b\n", 10, 0, 0, {"/b"}, tooLong},
-      // An entry of 1027 characters fills the reader exactly (and is reported) but is whole.
-      {"entry that fills the reader", "1 0\n/a\n" + fullLine + "\r\n/b\n", 10, 1, 0, {"/a", fullLine, "/b"}, tooLong},
+      // An entry of 1027 characters fills the reader exactly and is whole: no report.
+      {"entry that fills the reader", "1 0\n/a\n" + fullLine + "\r\n/b\n", 10, 1, 0, {"/a", fullLine, "/b"}, ""},
+      {"entry that fills the reader at the end", "0 0\n" + fullLine, 10, 0, 0, {fullLine}, ""},
       {"one character more", "0 0\n" + fullLine + "y\n/b\n", 10, 0, 0, {"/b"}, tooLong},
   };
   TempTree tree;

@@ -67,10 +67,13 @@ TEST_F(TreeData, GetlineReadsBoundedLines) {
       // carriage returns go wherever they stand
       {"a\r\nb\rc\n", 1028, {"a", "bc", ""}, 0},
       {"\r\r\n", 1028, {"", ""}, 0},
-      // a line that fills the buffer is cut, its rest is the next line
+      // a line that goes on past the buffer is cut and reported, its rest is the next line
       {"abcdefg\n", 5, {"abcd", "efg", ""}, 1},
-      // exactly lineSize - 1 characters: the message, then the line feed reads as an empty line
-      {"abcd\nx", 5, {"abcd", "", "x"}, 1},
+      {"abcdefgh\n", 5, {"abcd", "efgh", "", ""}, 1},
+      // exactly lineSize - 1 characters is a whole line: no message, the line feed reads as an empty line
+      {"abcd\nx", 5, {"abcd", "", "x"}, 0},
+      {"abcd\r\r\nx", 5, {"abcd", "", "x"}, 0},
+      {"abcd", 5, {"abcd"}, 0},
       {"", 1028, {""}, 0},
   };
   for (const Row& row : rows) {
@@ -110,9 +113,11 @@ TEST_F(TreeData, LoadTreeFileNormalisesNonEmptyLines) {
       // 1500 characters: one message, and no entry: its pieces name other directories
       {b1500 + "\n/x\n", {"/x"}, kTooLong},
       {"/a" + std::string(1100, '/') + "b\n/c\n", {"/c"}, kTooLong},
-      {std::string(2054, 'b') + "\n/x", {"/x"}, kTooLong + kTooLong},
-      // exactly 1027: one message, one entry; the empty line behind it is passed over
-      {a1027 + "\n/x\n", {a1027, "/x"}, kTooLong},
+      {std::string(2054, 'b') + "\n/x", {"/x"}, kTooLong},
+      {std::string(2055, 'b') + "\n/x", {"/x"}, kTooLong + kTooLong},
+      // exactly 1027: a whole line, no message
+      {a1027 + "\n/x\n", {a1027, "/x"}, ""},
+      {a1027 + "\r\n", {a1027}, ""},
       {"", {}, ""},
       // '\' is a name character on Linux
       {"C:\\Src\\Lib\\\n", {"C:\\Src\\Lib\\"}, ""},
