@@ -1,5 +1,6 @@
 #include "core/go_script.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,15 +51,18 @@ bool bashLineIsSafe(const char* bash) {
   return std::strchr(bash, '\n') == nullptr && std::strchr(bash, '\r') == nullptr;
 }
 
-// Replaces `goFile` whole with `content`; 0 done, -1 after the write-access message.
+// Replaces `goFile` whole with `content`; 0 done, -1 after a message: the write-access message when the
+// file cannot be made, the failed write (a full disk) with its reason when it cannot be filled.
 int replaceScript(const char* goFile, const std::string& content) {
   Rewrite rewrite;
   FILE* out = beginRewrite(goFile, &rewrite);
-  if (out) {
-    std::fwrite(content.data(), 1, content.size(), out);
-    if (commitRewrite(&rewrite) == 0) return 0;
+  if (!out) {
+    std::fprintf(stderr, _("Zib: error: Write access to file %s denied.\n"), goFile);
+    return -1;
   }
-  std::fprintf(stderr, _("Zib: error: Write access to file %s denied.\n"), goFile);
+  std::fwrite(content.data(), 1, content.size(), out);
+  if (commitRewrite(&rewrite) == 0) return 0;
+  std::fprintf(stderr, _("Zib: error: writing file %s failed: %s\n"), goFile, std::strerror(errno));
   return -1;
 }
 

@@ -1,8 +1,10 @@
 #include "core/stack.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "chooser/list_chooser_screen.h"
 #include "chooser/stdout_chooser.h"
@@ -109,12 +111,16 @@ int stackWrite(const ZibStack* stack, const char* stackFile) {
   if (stack->maxsize <= 0) return 0;
   Rewrite rewrite;
   FILE* out = beginRewrite(stackFile, &rewrite);
-  if (out) {
-    std::fprintf(out, "%d %d\n", stack->lastadded, stack->current);
-    for (int i = 0; i < stack->size && i < stack->maxsize; i++) std::fprintf(out, "%s\n", stack->dir[i]);
-    if (commitRewrite(&rewrite) == 0) return 0;
+  if (!out) {
+    std::fprintf(stderr, _("Zib: error: Write access to file %s denied.\n"), stackFile);
+    return 0;
   }
-  std::fprintf(stderr, _("Zib: error: Write access to file %s denied.\n"), stackFile);
+  std::fprintf(out, "%d %d\n", stack->lastadded, stack->current);
+  for (int i = 0; i < stack->size && i < stack->maxsize; i++) std::fprintf(out, "%s\n", stack->dir[i]);
+  // The file could be made but not filled (a full disk): the old file stays, and the message says why.
+  if (commitRewrite(&rewrite) != 0) {
+    std::fprintf(stderr, _("Zib: error: writing file %s failed: %s\n"), stackFile, std::strerror(errno));
+  }
   return 0;
 }
 

@@ -2,11 +2,14 @@
 // the writers' failures.
 #include "core/go_script.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -229,6 +232,39 @@ TEST(WriteGoScript, UnwritableReportsAndReturns) {
   writeGoScript(goFile.c_str(), &changeDrive, "", "/x", 1);
   std::string err = GetCapturedStderr();
   EXPECT_NE(err.find("Zib: error: Write access to file " + goFile + " denied.\n"), std::string::npos);
+}
+
+// A go script that can be made but not filled (a file size limit stands for a full disk) is reported with
+// the reason; the old script stays. The idle script then ends the program with status 0 as well.
+TEST(WriteGoScript, FailedWriteAfterTheOpenIsReported) {
+  TempTree tree;
+  std::string goFile = tree.path("zib.go");
+  tree.file("zib.go", "cd /old\n");
+  std::string output = tree.path("output");
+  std::string directory = "/" + std::string(2000, 'a');
+  auto limited = [](const std::function<void()>& write) {
+    return [write] {
+      setenv("LC_ALL", "C", 1);
+      unsetenv("BASH");
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{1000, 1000};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      write();
+      std::fflush(nullptr);
+      _exit(7);
+    };
+  };
+  const std::string failed = "Zib: error: writing file " + goFile + " failed: File too large\n";
+  int changeDrive = 0;
+  EXPECT_EQ(runInChild(limited([&] { writeGoScript(goFile.c_str(), &changeDrive, "", directory.c_str(), 1); }),
+                       0, output),
+            7);
+  EXPECT_EQ(TempTree::readFile(output), failed);
+  EXPECT_EQ(TempTree::readFile(goFile), "cd /old\n");
+  EXPECT_EQ(runInChild(limited([&] { writeIdleGoScript(goFile.c_str(), 1, directory.c_str(), 1); }), 0, output),
+            0);
+  EXPECT_EQ(TempTree::readFile(output), failed);
+  EXPECT_EQ(TempTree::readFile(goFile), "cd /old\n");
 }
 
 }  // namespace

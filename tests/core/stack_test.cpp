@@ -2,7 +2,10 @@
 // stack files, stack-word counts and the choice of an entry.
 #include "core/stack.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <climits>
 #include <string>
@@ -258,6 +261,29 @@ TEST(StackFile, WriteFailureIsReported) {
   EXPECT_EQ(stackWrite(stack, bad.c_str()), 0);
   EXPECT_EQ(GetCapturedStderr(), "Zib: error: Write access to file " + bad + " denied.\n");
   freeZibStack(stack, 1);
+}
+
+// A stack file that can be made but not filled (here a file size limit stands for a full disk) is
+// reported with the reason, and the old file stays as it was.
+TEST(StackFile, FailedWriteAfterTheOpenIsReported) {
+  TempTree tree;
+  std::string file = tree.path("stack.zib");
+  tree.file("stack.zib", "0 0\n/old\n");
+  std::string output = tree.path("output");
+  ZibStack* stack = stackOf({"/" + std::string(2000, 'a')}, 0, 0);
+  int status = runInChild(
+      [&] {
+        setenv("LC_ALL", "C", 1);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{1000, 1000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        stackWrite(stack, file.c_str());
+      },
+      0, output);
+  freeZibStack(stack, 1);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(TempTree::readFile(output), "Zib: error: writing file " + file + " failed: File too large\n");
+  EXPECT_EQ(TempTree::readFile(file), "0 0\n/old\n");
 }
 
 TEST(StackSteps, Table) {
