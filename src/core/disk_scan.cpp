@@ -158,20 +158,14 @@ void closeOutput(Output* output, const char* treeFile) {
 }
 
 // The relative offset of a scan of `path`: the length of its canonical form, plus one for the
-// '/' that follows it in every line below, unless it ends in '/' (a root).
-int relativeOffset(const char* path, const char* saved, int* keepDrive) {
-  int offset = 0;
-  if (zib_chdir(path) == 0) {
-    char cwd[kPathBufferSize];
-    if (readCurrentDir(cwd, kPathBufferSize) == 0) {
-      zib_fixpath(cwd, kPathBufferSize);
-      stripDrivePrefix(cwd, keepDrive);
-      int length = static_cast<int>(std::strlen(cwd));
-      offset = (length > 0 && cwd[length - 1] == '/') ? length : length + 1;
-    }
-  }
-  zib_chdir(saved);
-  return offset;
+// '/' that follows it in every line below, unless it ends in '/' (a root); 0 when `path` cannot
+// be entered. -1 after a message when its canonical form cannot be read.
+int relativeOffset(const char* path, int* keepDrive) {
+  char canonical[kPathBufferSize];
+  int found = canonicalDirPath(path, canonical, keepDrive);
+  if (found != 0) return found < 0 ? -1 : 0;
+  int length = static_cast<int>(std::strlen(canonical));
+  return (length > 0 && canonical[length - 1] == '/') ? length : length + 1;
 }
 
 }  // namespace
@@ -180,8 +174,8 @@ void buildTreeFile(char* path, char* treeFile, int relative, int append, int* ke
                    const nameset* excluded) {
   zib_fixpath(path, kPathBufferSize);
   zib_fixpath(treeFile, kPathBufferSize);
-  char saved[kPathBufferSize];
-  if (readCurrentDir(saved, kPathBufferSize) != 0) return;
+  SavedDir saved;
+  if (saved.fd < 0) return;
   if (zib_isdir(path) != 0) {
     std::fprintf(stderr, _("Zib: error: Permission denied to open directory %s\n"), path);
     return;
@@ -190,16 +184,21 @@ void buildTreeFile(char* path, char* treeFile, int relative, int append, int* ke
   int changeDrive = 0;
   char driveText[3];
   switchDriveOfPath(path, &changeDrive, driveText, keepDrive);
-  int offset = relative ? relativeOffset(path, saved, keepDrive) : 0;
+  // Without its offset a relative scan would write lines of another form: no scan.
+  int offset = relative ? relativeOffset(path, keepDrive) : 0;
   Output output;
+  if (offset < 0) {
+    returnToSavedDir(saved);
+    return;
+  }
   if (openOutput(treeFile, append, &output) != 0) {
     std::fprintf(stderr, _("Zib: error: Write access to tree-file denied.\nZib: Set TEMP environment variable if this is a read-only disk.\n"));
-    zib_chdir(saved);
+    returnToSavedDir(saved);
     return;
   }
   finddirs(path, &offset, output.stream, keepDrive, excluded);
   closeOutput(&output, treeFile);
-  zib_chdir(saved);
+  returnToSavedDir(saved);
 }
 
 void finddirs(const char* path, const int* offset, FILE* out, int* keepDrive,

@@ -1,12 +1,15 @@
 // The keep-drive rule: stored paths carry their drive prefix only when one home serves all drives.
 #include "core/drive_prefix.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "containers/i18n.h"
-
+#include "core/tree_data.h"
 #include "paths/fixpath.h"
 #include "paths/fs.h"
 #include "paths/path_rules.h"
@@ -58,6 +61,50 @@ int readCurrentDir(char* buffer, int size) {
   if (zib_getcwd(buffer, size) != nullptr) return 0;
   std::fprintf(stderr, _("Zib: error: getcwd() failed: %s\n"), std::strerror(errno));
   return -1;
+}
+
+SavedDir::SavedDir() : drive(getDrive()), fd(-1) {
+  // O_PATH: coming back needs no right to read the directory, only to enter it.
+  fd = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    std::fprintf(stderr, _("Zib: error: open() of the current directory failed: %s\n"), std::strerror(errno));
+  }
+}
+
+SavedDir::~SavedDir() {
+  if (fd >= 0) close(fd);
+}
+
+int returnToSavedDir(const SavedDir& saved) {
+  // The drive first: selecting it enters its own current directory, which the saved one replaces.
+  if (saved.drive >= 0) setDrive(saved.drive);
+  if (saved.fd >= 0 && fchdir(saved.fd) == 0) return 0;
+  std::fprintf(stderr, _("Zib: error: fchdir() back to the saved directory failed: %s\n"),
+               std::strerror(saved.fd >= 0 ? errno : EBADF));
+  return -1;
+}
+
+int canonicalDirPath(const char* dir, char* buffer, const int* keepDrive) {
+  SavedDir saved;
+  if (saved.fd < 0) return -1;
+  if (zib_chdir(dir) != 0) return 1;
+  char cwd[kPathBufferSize];
+  int result = 0;
+  if (zib_getcwd(cwd, kPathBufferSize) == nullptr) {
+    if (errno == ERANGE) {
+      std::fprintf(stderr, _("Zib: error: The path of directory %s is longer than %d characters.\n"), dir,
+                   kPathBufferSize - 1);
+    } else {
+      std::fprintf(stderr, _("Zib: error: getcwd() failed: %s\n"), std::strerror(errno));
+    }
+    result = -1;
+  }
+  if (returnToSavedDir(saved) != 0) result = -1;
+  if (result != 0) return result;
+  zib_fixpath(cwd, kPathBufferSize);
+  stripDrivePrefix(cwd, keepDrive);
+  std::memcpy(buffer, cwd, std::strlen(cwd) + 1);
+  return 0;
 }
 
 }  // namespace zib

@@ -23,4 +23,26 @@ void currentDirPath(char* buffer, int size, const int* keepDrive);
 // after a message on standard error when it cannot be read or does not fit (`buffer` then empty).
 int readCurrentDir(char* buffer, int size);
 
+// The current directory, and the current drive where there are drives, held to come back to: an
+// open descriptor rather than its path, so that it serves also where that path does not fit a
+// buffer. Taken by the constructor (`fd` -1 after a message when the directory cannot be opened),
+// closed by the destructor.
+struct SavedDir {
+  int drive;
+  int fd;
+  SavedDir();
+  ~SavedDir();
+  SavedDir(const SavedDir&) = delete;
+  SavedDir& operator=(const SavedDir&) = delete;
+};
+
+// Makes the drive and the directory of `saved` current again. Returns 0, or -1 after a message.
+int returnToSavedDir(const SavedDir& saved);
+
+// Fills `buffer` (1028 bytes) with the canonical path of the directory `dir` as the system reports
+// it once it has changed into it: normalised, its drive prefix dropped unless *keepDrive. The
+// current directory is restored. Returns 0; 1 when `dir` cannot be entered (`buffer` untouched);
+// -1 after a message when its path cannot be read or is longer than 1027 characters.
+int canonicalDirPath(const char* dir, char* buffer, const int* keepDrive);
+
 }  // namespace zib

@@ -70,25 +70,11 @@ void prepareTypedPath(char* path, int* keepDrive) {
   switchDriveOfPath(path, &changeDrive, driveText, keepDrive);
 }
 
-// Replaces `path` by the canonical path of the directory it names, read after changing into it.
-// Returns 0, or -1 after a message when that path cannot be read; `path` then stays.
-int canonicalPath(char* path, const char* saved, int* keepDrive) {
-  if (zib_chdir(path) != 0) return 0;
-  char cwd[kPathBufferSize];
-  int result = readCurrentDir(cwd, kPathBufferSize);
-  zib_chdir(saved);
-  if (result != 0) return -1;
-  zib_fixpath(cwd, kPathBufferSize);
-  stripDrivePrefix(cwd, keepDrive);
-  std::memcpy(path, cwd, std::strlen(cwd) + 1);
-  return 0;
-}
-
-void removeTree(char* path, const char* treeFile, const char* saved) {
+void removeTree(char* path, const char* treeFile, const SavedDir& saved) {
   if (!askRemoveTree(path)) return;
-  zib_chdir(saved);
+  if (returnToSavedDir(saved) != 0) return;
   removeTreeContents(path);
-  zib_chdir(saved);
+  if (returnToSavedDir(saved) != 0) return;
   if (zib_rmdir(path) != 0) reportDirectoryNotRemoved(path);
   // Records go only with the directory: a partly failed removal keeps what still exists listed.
   if (zib_isdir(path) != 0) dropPathFromTreeFile(treeFile, path);
@@ -102,10 +88,10 @@ void makeDirAndRecord(char* path, const char* treeFile, int* keepDrive) {
     std::fprintf(stderr, _("Zib: error: Permission denied to create directory %s\n"), path);
     return;
   }
-  char saved[kPathBufferSize];
-  if (readCurrentDir(saved, kPathBufferSize) != 0) return;
+  SavedDir saved;
+  if (saved.fd < 0) return;
   if (zib_chdir(path) == 0) appendCwdToFile(treeFile, keepDrive, 0);
-  zib_chdir(saved);
+  returnToSavedDir(saved);
 }
 
 void removeDirAndRecord(char* path, const char* treeFile, int recursive, int* keepDrive) {
@@ -114,9 +100,10 @@ void removeDirAndRecord(char* path, const char* treeFile, int recursive, int* ke
     std::fprintf(stderr, _("Zib: %s is not a directory.\n"), path);
     return;
   }
-  char saved[kPathBufferSize];
-  if (readCurrentDir(saved, kPathBufferSize) != 0) return;
-  if (canonicalPath(path, saved, keepDrive) != 0) return;
+  SavedDir saved;
+  if (saved.fd < 0) return;
+  // The records have the form of the scan's lines: the canonical path replaces the typed one.
+  if (canonicalDirPath(path, path, keepDrive) < 0) return;
   if (recursive == 1) {
     removeTree(path, treeFile, saved);
     return;

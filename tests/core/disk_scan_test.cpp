@@ -175,6 +175,8 @@ TEST_F(DiskScan, DrivesUnderTheDosRules) {
       {"c:/a", 1, 1, {"", "b"}},
       // the whole drive from its root
       {"d:/", 0, 0, {"/", "/x"}},
+      // a relative scan of another drive whose lines drop the drive stays on that drive
+      {"d:/", 1, 0, {"", "x"}},
   };
   useDrives();
   useLinuxRulesForTests();
@@ -185,6 +187,8 @@ TEST_F(DiskScan, DrivesUnderTheDosRules) {
                  std::to_string(row.keepDrive));
     useDrives();
     Result result = scan(row.start, "c:/treedata.zib", row.relative, 0, row.keepDrive);
+    // The drive current before the scan is current again.
+    EXPECT_EQ(getDrive(), 2);
     useLinuxRulesForTests();
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(linesOf(TempTree::readFile(tree.path("driveC/treedata.zib"))), row.lines);
@@ -338,6 +342,43 @@ TEST_F(DiskScan, PathTooLongIsReportedAndTheWalkGoesOn) {
   expected.push_back(tree.path(deep + "/short"));
   expected.push_back(tree.path(deep + "/short/s"));
   EXPECT_EQ(sorted(lines), sorted(expected));
+}
+
+// A current directory whose path is longer than 1027 characters is only come back to: the scan
+// works from it, and only a relative scan that needs the start's path gives up, with the cause.
+TEST_F(DiskScan, ScanFromACurrentDirectoryWithALongPath) {
+  const std::string name(200, 'n');
+  std::string deep = name;
+  while (tree.path(deep).size() <= 1027) deep += "/" + name;
+  tree.dirs(deep);
+  tree.dirs("a/b");
+  tree.dirs("proj/src");
+  struct stat before;
+  ASSERT_EQ(stat(tree.path(deep).c_str(), &before), 0);
+  struct Row {
+    std::string start;
+    int relative;
+    Lines lines;  // of the file, which holds "/old" before
+    std::string err;
+  };
+  const std::vector<Row> rows = {
+      {tree.path("a"), 0, {tree.path("a"), tree.path("a/b")}, ""},
+      {tree.path("proj"), 1, {"", "src"}, ""},
+      // the start's own path does not fit: no scan, the file stays
+      {".", 1, {"/old"}, "Zib: error: The path of directory . is longer than 1027 characters.\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.start);
+    const std::string file = tree.path("treedata.zib");
+    TempTree::writeFile(file, "/old\n");
+    tree.enter(deep);
+    Result result = scan(row.start, file, row.relative);
+    struct stat after;
+    ASSERT_EQ(stat(".", &after), 0);
+    EXPECT_TRUE(after.st_ino == before.st_ino && after.st_dev == before.st_dev);
+    EXPECT_EQ(result.err, row.err);
+    EXPECT_EQ(sorted(linesOf(TempTree::readFile(file))), sorted(row.lines));
+  }
 }
 
 // Permissions only bind a user other than root: the scans run as user 65534.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -152,6 +153,67 @@ TEST_F(DrivePrefix, CurrentDirThatDoesNotFit) {
             "Zib: error: getcwd() failed: Numerical result out of range\n");
   EXPECT_EQ(readCurrentDir(buffer, kPathBufferSize), 0);
   EXPECT_EQ(std::string(buffer), tree.path("driveC/games"));
+}
+
+// The path a directory has once the system has changed into it; the current directory and drive
+// stay where they were.
+TEST_F(DrivePrefix, CanonicalDirPath) {
+  tree.link(tree.path("driveD/src"), "driveC/link");
+  const std::string name(200, 'n');
+  std::string deep = "driveC/" + name;
+  while (tree.path(deep).size() <= 1027) deep += "/" + name;
+  tree.dirs(deep);
+  struct Row {
+    std::string dir;
+    int dos;
+    int keepDrive;
+    int result;
+    std::string path;  // "-" for a buffer left untouched
+    std::string err;
+  };
+  const std::vector<Row> rows = {
+      {"games/", 0, 0, 0, tree.path("driveC/games"), ""},
+      {"link", 0, 0, 0, tree.path("driveD/src"), ""},
+      {"missing", 0, 0, 1, "-", ""},
+      {deep.substr(7), 0, 0, -1, "-",
+       "Zib: error: The path of directory " + deep.substr(7) + " is longer than 1027 characters.\n"},
+      {"d:/src", 1, 1, 0, "d:/src", ""},
+      {"D:\\src", 1, 0, 0, "/src", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.dir.substr(0, 20));
+    tree.enter("driveC");
+    if (row.dos) useDrives();
+    char buffer[kPathBufferSize] = "-";
+    CaptureStderr();
+    EXPECT_EQ(canonicalDirPath(row.dir.c_str(), buffer, &row.keepDrive), row.result);
+    EXPECT_EQ(GetCapturedStderr(), row.err);
+    EXPECT_EQ(std::string(buffer), row.path);
+    if (row.dos) {
+      EXPECT_EQ(getDrive(), 2);
+      useLinuxRulesForTests();
+    }
+    char cwd[4096];
+    EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), tree.path("driveC"));
+  }
+}
+
+// Coming back needs only the right to enter the saved directory, not to read it.
+TEST_F(DrivePrefix, SavedDirThatCannotBeRead) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+  chmod(tree.root().c_str(), 0755);
+  chmod(tree.path("driveC").c_str(), 0755);
+  chmod(tree.path("driveC/games").c_str(), 0311);
+  tree.enter("driveC/games");
+  int status = runInChild(
+      [&] {
+        SavedDir saved;
+        if (saved.fd < 0 || chdir("/") != 0 || returnToSavedDir(saved) != 0) _exit(1);
+        char cwd[4096];
+        _exit(getcwd(cwd, sizeof cwd) && tree.path("driveC/games") == cwd ? 0 : 2);
+      },
+      1);
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace

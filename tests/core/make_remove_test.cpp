@@ -258,6 +258,48 @@ TEST_F(MakeRemove, RemoveTreeContentsEmptiesButKeepsTheDirectory) {
   EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), tree.root());
 }
 
+// A current directory whose path is longer than 1027 characters is only come back to: -m, -r and
+// -rmtree work from it; a directory to remove whose own path does not fit is refused with the cause.
+TEST_F(MakeRemove, FromACurrentDirectoryWithALongPath) {
+  const std::string name(200, 'n');
+  std::string deep = name;
+  while (tree.path(deep).size() <= 1027) deep += "/" + name;
+  struct Row {
+    std::string what;
+    std::string arg;
+    int recursive;  // -1 makes the directory
+    std::string out;
+    std::string err;
+    std::string after;  // the tree-data file, which holds "/x", "<t>" and "<t>/sub" before
+    int existsAfter;
+  };
+  const std::string t = tree.path("t");
+  const std::string records = "/x\n" + t + "\n" + t + "/sub\n";
+  const std::vector<Row> rows = {
+      {"-m", tree.path("t/new"), -1, "Zib: " + t + "/new added to file " + file + "\n", "",
+       records + t + "/new\n", 1},
+      {"-r", tree.path("t/sub"), 0, "Zib: Removed directory " + t + "/sub\n", "", "/x\n" + t + "\n", 0},
+      {"-rmtree", t, 1, "Zib: Recursively remove " + t + "  Are you sure? y/n :", "", "/x\n", 0},
+      {"-r of a directory whose path does not fit", "here", 0, "",
+       "Zib: error: The path of directory here is longer than 1027 characters.\n", records, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    tree.dirs("t/sub");
+    tree.dirs(deep + "/here");
+    TempTree::writeFile(file, records);
+    tree.enter(deep);
+    Output o = row.recursive < 0 ? make(row.arg) : remove(row.arg, row.recursive, "y\n");
+    EXPECT_EQ(o.out, row.out);
+    EXPECT_EQ(o.err, row.err);
+    EXPECT_EQ(TempTree::readFile(file), row.after);
+    EXPECT_EQ(TempTree::exists(row.arg == "here" ? tree.path(deep + "/here") : row.arg), row.existsAfter);
+    char cwd[4096];
+    EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), tree.path(deep));
+    rmdir(tree.path("t/new").c_str());
+  }
+}
+
 TEST_F(MakeRemove, PartlyFailedRemovalKeepsTheRecords) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
   chmod(tree.root().c_str(), 0755);
