@@ -4,10 +4,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "chooser/list_chooser_screen.h"
 #include "chooser/list_sort.h"
 #include "chooser/stack_ring.h"
+#include "chooser/text_columns.h"
 #include "containers/i18n.h"
 
 namespace zib {
@@ -15,15 +17,16 @@ namespace {
 
 constexpr int kAnswerBuffer = 32;
 
-const char* shown(const char* entry) { return entry != nullptr ? entry : ""; }
+// An entry as its line shows it (control bytes made harmless on a terminal).
+std::string shown(const char* entry) { return stdoutForm(entry); }
 
 int listForm(nameset* list, int perfect, int flags) {
   sortNameset(list);
   if (flags & kStdoutPrintOnly) {
-    for (int i = 0; i < list->size; ++i) std::printf("%s\n", shown(list->array[i]));
+    for (int i = 0; i < list->size; ++i) std::printf("%s\n", shown(list->array[i]).c_str());
     return -1;
   }
-  for (int i = 0; i < list->size; ++i) std::printf("%d  %s\n", i + 1, shown(list->array[i]));
+  for (int i = 0; i < list->size; ++i) std::printf("%d  %s\n", i + 1, shown(list->array[i]).c_str());
   std::fputs(perfect ? _("\nPerfect ") : _("\nWild "), stdout);
   std::printf(_("match for %d directories.\n"), list->size);
   std::fputs(_("Please choose one (<Enter> to abort): "), stdout);
@@ -38,7 +41,7 @@ int stackForm(ZibStack* stack, int flags) {
   for (int i = 0; i < stack->size; ++i) {
     const int slot = stackRingSlot(start, i, stack->size);
     if (!(flags & kStdoutPrintOnly)) std::printf("%2d ", i + 1);
-    std::printf("%s%s\n", shown(stack->dir[slot]), slot == stack->current ? " *" : "");
+    std::printf("%s%s\n", shown(stack->dir[slot]).c_str(), slot == stack->current ? " *" : "");
   }
   if (flags & kStdoutPrintOnly) return -1;
   std::fputs(_("\nPlease choose one (<Enter> to abort): "), stdout);

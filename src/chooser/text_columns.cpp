@@ -1,6 +1,9 @@
 #include "chooser/text_columns.h"
 
+#include <unistd.h>
+
 #include <climits>
+#include <cstdio>
 #include <cwchar>
 
 namespace zib {
@@ -85,6 +88,12 @@ std::string displayForm(const char* text) {
     text += c.length;
   }
   return out;
+}
+
+std::string stdoutForm(const char* text) {
+  if (text == nullptr) return std::string();
+  if (isatty(fileno(stdout))) return displayForm(text);
+  return text;
 }
 
 }  // namespace zib

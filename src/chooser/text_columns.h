@@ -19,4 +19,9 @@ std::string displaySlice(const char* text, int skipColumns, int maxColumns, int*
 // The whole display form of `text`; an empty text for null.
 std::string displayForm(const char* text);
 
+// `text` as a line of standard output shows it: its display form when standard output is a terminal,
+// where a control byte in a directory name could recolour the screen, move the cursor or retitle the
+// window; unchanged otherwise, for the scripts that read exact paths. An empty text for null.
+std::string stdoutForm(const char* text);
+
 }  // namespace zib

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "chooser/stdout_chooser.h"
+#include "chooser/text_columns.h"
 #include "containers/i18n.h"
 #include "core/aliases.h"
 #include "core/disk_scan.h"
@@ -56,8 +57,11 @@ int takeTarget(RunState& state, const char* path) {
   return 0;
 }
 
+// Prints `path` as a line of standard output (control bytes made harmless on a terminal).
+void printPathLine(const char* format, const char* path) { std::printf(format, stdoutForm(path).c_str()); }
+
 void printArrow(const RunState& state) {
-  if (!state.quiet && !state.justGo) std::printf("-> %s\n", state.target);
+  if (!state.quiet && !state.justGo) printPathLine("-> %s\n", state.target);
 }
 
 // The go script of `state.target`, escaped for bash (with -j also on standard output).
@@ -93,7 +97,7 @@ void goToStackDir(RunState& state) {
 
 void changeDirectly(RunState& state) {
   if (state.stdoutMode & 2) {
-    std::printf("%s\n", state.dirArg);
+    printPathLine("%s\n", state.dirArg);
     writeIdleScriptWithDrive(state);
     return;
   }
@@ -175,7 +179,7 @@ void chooseAndGo(RunState& state) {
   int chosen = list->size == 1 ? takeTarget(state, list->array[0]) : chooseAmong(state, list);
   if (chosen != 0) return;
   if (state.stdoutMode & 2) {
-    std::printf("%s\n", state.target);
+    printPathLine("%s\n", state.target);
     writeIdleScriptWithDrive(state);
     return;
   }

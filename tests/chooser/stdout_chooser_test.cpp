@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -229,6 +236,73 @@ TEST_F(StdoutChooserTest, StackPrintOnlyAndBadRecords) {
   captureOutput();
   EXPECT_EQ(displayListStdout(nullptr, nullptr, 0, 0), -1);
   EXPECT_EQ(capturedOutput(), "");
+}
+
+// What `body` printed on standard output while that was a pseudo-terminal (raw, so that the bytes
+// arrive unchanged).
+std::string outputOnTerminal(const std::function<void()>& body) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
+    return "";
+  }
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  termios mode{};
+  tcgetattr(slave, &mode);
+  cfmakeraw(&mode);
+  tcsetattr(slave, TCSANOW, &mode);
+  std::fflush(stdout);
+  const int saved = dup(1);
+  dup2(slave, 1);
+  body();
+  std::fflush(stdout);
+  dup2(saved, 1);
+  close(saved);
+  fcntl(master, F_SETFL, O_NONBLOCK);
+  std::string output;
+  char buffer[4096];
+  for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) output.append(buffer, got);
+  close(slave);
+  close(master);
+  return output;
+}
+
+// Directory names holding control bytes reach a terminal as '?', so that they cannot recolour it,
+// move the cursor or set the window title; any other standard output gets the exact bytes.
+TEST_F(StdoutChooserTest, ControlBytesAreHarmlessOnATerminal) {
+  struct Case {
+    const char* locale;
+    std::string entry;
+    std::string onTerminal;
+  };
+  const Case cases[] = {
+      {"C", "/a/esc\x1b[31mRED", "/a/esc?[31mRED"},
+      {"C", "/a/\x1b]0;TITLE\x07", "/a/?]0;TITLE?"},
+      {"C", "/a/del\x7f tab\t", "/a/del? tab?"},
+      {"C", "/a/plain dir", "/a/plain dir"},
+      // a C1 control (CSI) in UTF-8, and bytes that are no character, go too; characters stay
+      {"C.UTF-8", "/a/\xc2\x9b" "31m caf\xc3\xa9", "/a/?31m caf\xc3\xa9"},
+      {"C.UTF-8", "/a/\x9b" "31m", "/a/?31m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.entry));
+    LocaleScope locale(c.locale);
+    nameset* list = namesetOf({c.entry});
+    EXPECT_EQ(outputOnTerminal([&] { displayListStdout(list, nullptr, 1, kStdoutList | kStdoutPrintOnly); }),
+              c.onTerminal + "\n");
+    typeAnswer("\n");
+    EXPECT_EQ(outputOnTerminal([&] { displayListStdout(list, nullptr, 1, kStdoutList); }).substr(0, c.onTerminal.size() + 4),
+              "1  " + c.onTerminal + "\n");
+    ZibStack* stack = stackOf(4, {c.entry}, 0, 0);
+    EXPECT_EQ(outputOnTerminal([&] { displayListStdout(nullptr, stack, 0, kStdoutList | kStdoutPrintOnly); }),
+              c.onTerminal + " *\n");
+    captureOutput();
+    displayListStdout(list, nullptr, 1, kStdoutList | kStdoutPrintOnly);
+    displayListStdout(nullptr, stack, 0, kStdoutList | kStdoutPrintOnly);
+    EXPECT_EQ(capturedOutput(), c.entry + "\n" + c.entry + " *\n");
+    freeZibStack(stack, 1);
+    freeNameset(list, 1);
+  }
 }
 
 }  // namespace
