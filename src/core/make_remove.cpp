@@ -1,6 +1,10 @@
 // Making and removing directories, and keeping the default tree-data file in step.
 #include "core/make_remove.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +15,7 @@
 #include "paths/dir_walk.h"
 #include "paths/fixpath.h"
 #include "paths/fs.h"
+#include "paths/path_rules.h"
 
 namespace zib {
 
@@ -70,6 +75,62 @@ void prepareTypedPath(char* path, int* keepDrive) {
   switchDriveOfPath(path, &changeDrive, driveText, keepDrive);
 }
 
+// The last component of a path and the directory that holds it, opened: where a symbolic link is
+// told from the directory it points to, and unlinked. The destructor closes the directory.
+struct LastStep {
+  char parent[kPathBufferSize];
+  const char* name;  // points into the caller's path
+  WalkDir dir;
+  ~LastStep() { walkClose(&dir); }
+};
+
+// Splits `path` (normalised) into its parent and last component and opens the parent. Returns 0,
+// or -1 when the last component is none ("/", ".", "..") or the parent cannot be opened.
+int openLastStep(const char* path, LastStep* step) {
+  step->dir.fd = -1;
+  const char* slash = std::strrchr(path, '/');
+  int drive = hasDrivePrefix(path) ? 2 : 0;
+  // The parent keeps its '/' when it is a root ("/", "c:/"); "c:name" lies in c:'s current directory.
+  std::size_t parentLength = slash == nullptr ? drive : static_cast<std::size_t>(slash - path);
+  if (slash != nullptr && parentLength == static_cast<std::size_t>(drive)) ++parentLength;
+  step->name = slash == nullptr ? path + drive : slash + 1;
+  if (step->name[0] == '\0' || isDotEntry(step->name)) return -1;
+  std::memcpy(step->parent, path, parentLength);
+  step->parent[parentLength] = '\0';
+  if (parentLength == 0) std::strcpy(step->parent, ".");
+  return walkOpenTop(step->parent, &step->dir);
+}
+
+// 1 when the last step of `step` exists and is a symbolic link (not followed), else 0.
+int isLinkAt(const LastStep& step) {
+  struct stat st;
+  return fstatat(step.dir.fd, step.name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
+// -r and -rmtree of a symbolic link to a directory: never what it points to. -r refuses it, as
+// the removal of a directory refuses what is none; -rmtree removes the link itself after the
+// question, and then the records of the link's own path.
+void removeLink(const char* path, const char* treeFile, int recursive, const LastStep& step,
+                int* keepDrive) {
+  if (recursive != 1) {
+    std::fprintf(stderr, _("Zib: error: removing directory %s failed: %s\n"), path, std::strerror(ENOTDIR));
+    return;
+  }
+  if (!askRemoveTree(path)) return;
+  if (walkUnlinkAt(&step.dir, step.name, 0) != 0) {
+    std::fprintf(stderr, _("Zib: error: Permission denied to remove file %s\n"), path);
+    return;
+  }
+  char record[kPathBufferSize];
+  if (canonicalDirPath(step.parent, record, keepDrive) != 0) return;
+  std::size_t length = std::strlen(record);
+  const char* separator = length > 0 && record[length - 1] == '/' ? "" : "/";
+  if (std::snprintf(record + length, sizeof record - length, "%s%s", separator, step.name) <
+      static_cast<int>(sizeof record - length)) {
+    dropPathFromTreeFile(treeFile, record);
+  }
+}
+
 void removeTree(char* path, const char* treeFile, const SavedDir& saved) {
   if (!askRemoveTree(path)) return;
   if (returnToSavedDir(saved) != 0) return;
@@ -102,6 +163,11 @@ void removeDirAndRecord(char* path, const char* treeFile, int recursive, int* ke
   }
   SavedDir saved;
   if (saved.fd < 0) return;
+  LastStep step;
+  if (openLastStep(path, &step) == 0 && isLinkAt(step)) {
+    removeLink(path, treeFile, recursive, step, keepDrive);
+    return;
+  }
   // The records have the form of the scan's lines: the canonical path replaces the typed one.
   if (canonicalDirPath(path, path, keepDrive) < 0) return;
   if (recursive == 1) {

@@ -231,6 +231,47 @@ TEST_F(MakeRemove, RemoveTreeTakesReadOnlyAndHiddenFilesAndOnlyLinks) {
   EXPECT_EQ(TempTree::readFile(file), "");
 }
 
+// A symbolic link to a directory is never followed: -r refuses it, -rmtree removes the link itself
+// and the records of its own path; what it points to and its records stay.
+TEST_F(MakeRemove, RemoveOfALinkNeverTouchesItsTarget) {
+  const std::string link = tree.path("elink");
+  const std::string target = tree.path("outside/t");
+  const std::string records = "/x\n" + link + "\n" + link + "/sub\n" + target + "\n";
+  struct Row {
+    std::string what;
+    std::string arg;
+    int recursive;
+    std::string input;
+    std::string out;
+    std::string err;
+    std::string after;
+    int linkStays;
+  };
+  const std::string question = "  Are you sure? y/n :";
+  const std::vector<Row> rows = {
+      {"-r", link, 0, "", "", "Zib: error: removing directory " + link + " failed: Not a directory\n", records, 1},
+      {"-rmtree answered y", link, 1, "y\n", "Zib: Recursively remove " + link + question, "",
+       "/x\n" + target + "\n", 0},
+      {"-rmtree answered n", link, 1, "n\n", "Zib: Recursively remove " + link + question, "", records, 1},
+      {"-rmtree typed relative", "elink/", 1, "y\n", "Zib: Recursively remove elink" + question, "",
+       "/x\n" + target + "\n", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    tree.dirs("outside/t/sub");
+    tree.file("outside/t/sub/file", "precious");
+    if (!TempTree::exists(link)) tree.link(target, "elink");
+    TempTree::writeFile(file, records);
+    tree.enter("");
+    Output o = remove(row.arg, row.recursive, row.input);
+    EXPECT_EQ(o.out, row.out);
+    EXPECT_EQ(o.err, row.err);
+    EXPECT_EQ(TempTree::readFile(file), row.after);
+    EXPECT_EQ(TempTree::exists(link), row.linkStays);
+    EXPECT_EQ(TempTree::readFile(tree.path("outside/t/sub/file")), "precious");
+  }
+}
+
 TEST_F(MakeRemove, RemoveTreeOnAFileAsksNothing) {
   tree.file("plain", "");
   TempTree::writeFile(file, "/x\n");
