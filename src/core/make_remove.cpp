@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "containers/i18n.h"
+#include "containers/nameset.h"
+#include "containers/text.h"
 #include "core/disk_scan.h"
 #include "core/drive_prefix.h"
 #include "core/tree_data.h"
@@ -131,14 +133,48 @@ void removeLink(const char* path, const char* treeFile, int recursive, const Las
   }
 }
 
+// 1 when the directory `path` is gone: it, or a directory on the way to it, no longer exists. A
+// directory that merely cannot be reached is not gone.
+int isGone(const char* path) {
+  errno = 0;
+  return zib_isdir(path) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+// After a partly failed removal of `top`: rewrites `treeFile` once without the records at or below
+// `top` whose directories are gone, keeping those of what still exists. Nothing is rewritten when
+// none is gone or the file cannot be read whole.
+void dropGoneRecords(const char* treeFile, const char* top) {
+  nameset* list = namesetNew();
+  if (loadTreeFile(treeFile, list, 0) == 0) {
+    int kept = 0;
+    for (int i = 0; i < list->size; ++i) {
+      text record = list->array[i];
+      if (record != nullptr && isPathAtOrBelow(record, top) && isGone(record)) {
+        freeText(record);
+      } else {
+        list->array[kept++] = record;
+      }
+    }
+    if (kept < list->size) {
+      setSizeOfNamesetArray(list, kept);
+      writeNamesetToFile(treeFile, list);
+    }
+  }
+  freeNameset(list, 1);
+}
+
 void removeTree(char* path, const char* treeFile, const SavedDir& saved) {
   if (!askRemoveTree(path)) return;
   if (returnToSavedDir(saved) != 0) return;
   removeTreeContents(path);
   if (returnToSavedDir(saved) != 0) return;
   if (zib_rmdir(path) != 0) reportDirectoryNotRemoved(path);
-  // Records go only with the directory: a partly failed removal keeps what still exists listed.
-  if (zib_isdir(path) != 0) dropPathFromTreeFile(treeFile, path);
+  // Records go only with their directories: a partly failed removal keeps what still exists.
+  if (zib_isdir(path) != 0) {
+    dropPathFromTreeFile(treeFile, path);
+  } else {
+    dropGoneRecords(treeFile, path);
+  }
 }
 
 }  // namespace

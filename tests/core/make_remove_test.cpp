@@ -341,7 +341,7 @@ TEST_F(MakeRemove, FromACurrentDirectoryWithALongPath) {
   }
 }
 
-TEST_F(MakeRemove, PartlyFailedRemovalKeepsTheRecords) {
+TEST_F(MakeRemove, PartlyFailedRemovalKeepsTheRecordsOfWhatStillExists) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
   chmod(tree.root().c_str(), 0755);
   tree.dirs("t/mine");
@@ -353,7 +353,10 @@ TEST_F(MakeRemove, PartlyFailedRemovalKeepsTheRecords) {
     chown(tree.path(p).c_str(), 65534, 65534);
   }
   chown(file.c_str(), 65534, 65534);
-  const std::string records = tree.path("t") + "\n" + tree.path("t/mine") + "\n" + tree.path("t/theirs") + "\n";
+  // Records of directories gone before are dropped too where they lie below the top, and only there.
+  const std::string records = "/gone/elsewhere\n" + tree.path("t") + "\n" + tree.path("t/mine") + "\n" +
+                              tree.path("t/mine/gone") + "\n" + tree.path("t/theirs") + "\n" +
+                              tree.path("t-gone") + "\n";
   TempTree::writeFile(file, records);
   chown(tree.path("").c_str(), 65534, 65534);
   TempTree::writeFile(tree.path("input"), "y\n");
@@ -375,7 +378,8 @@ TEST_F(MakeRemove, PartlyFailedRemovalKeepsTheRecords) {
             std::string::npos);
   EXPECT_FALSE(TempTree::exists(tree.path("t/mine")));
   EXPECT_TRUE(TempTree::exists(tree.path("t/theirs/file")));
-  EXPECT_EQ(TempTree::readFile(file), records);
+  EXPECT_EQ(TempTree::readFile(file), "/gone/elsewhere\n" + tree.path("t") + "\n" + tree.path("t/theirs") +
+                                          "\n" + tree.path("t-gone") + "\n");
 }
 
 }  // namespace
