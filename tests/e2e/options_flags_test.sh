@@ -47,6 +47,21 @@ check "-G twice: stderr" "Zib: creating directory $T/go2
 check_file "-G twice: the last one" "$T/go2/zib.go" "cd $H/music/rock
 "
 check "-G twice: not the first" none "$GO"
+# A relative -G directory, or a relative home, names the go script and the stack file from where the run
+# started, not from the directory it changed into.
+mkdir -p "$T/start/rel" "$T/start/h/proj"
+(cd "$T/start" && "$ZIB" -G . -q rock && "$ZIB" -G rel -q jazz)
+check_file "-G .: in the start directory" "$T/start/zib.go" "cd $H/music/rock
+"
+check_file "-G rel: in the start directory" "$T/start/rel/zib.go" "cd $H/music/jazz
+"
+check "-G relative: nothing in the directories reached" "" "$(find "$H/music" -name zib.go)"
+(cd "$T/start" && ZIBHOME=h "$ZIB" -G "$T/go4" -q proj >/dev/null 2>&1)
+check_file "relative home: stack file" "$T/start/h/stack.zib" "0 0
+$T/start/h/proj
+"
+check_file "relative home: go script" "$T/go4/zib.go" "cd $T/start/h/proj
+"
 (cd "$H" && BASH=/bin/bash "$ZIB" -G "$T/go3" -q rock 2>/dev/null)
 check_file "BASH set: first line" "$T/go3/zib.go" "#!/bin/bash
 cd $H/music/rock
