@@ -57,15 +57,32 @@ void currentDirPath(char* buffer, int size, const int* keepDrive) {
   stripDrivePrefix(buffer, keepDrive);
 }
 
+namespace {
+
+// Reports a current directory that zib_getcwd could not read into `size` bytes: one that does not
+// fit is named (`dir` as entered, or the current directory for a null `dir`) with the limit.
+void reportCwdNotRead(const char* dir, int size) {
+  if (errno != ERANGE) {
+    std::fprintf(stderr, _("Zib: error: getcwd() failed: %s\n"), std::strerror(errno));
+  } else if (dir == nullptr) {
+    std::fprintf(stderr, _("Zib: error: The path of the current directory is longer than %d characters.\n"),
+                 size - 1);
+  } else {
+    std::fprintf(stderr, _("Zib: error: The path of directory %s is longer than %d characters.\n"), dir,
+                 size - 1);
+  }
+}
+
+}  // namespace
+
 int readCurrentDir(char* buffer, int size) {
   if (zib_getcwd(buffer, size) != nullptr) return 0;
-  std::fprintf(stderr, _("Zib: error: getcwd() failed: %s\n"), std::strerror(errno));
+  reportCwdNotRead(nullptr, size);
   return -1;
 }
 
-SavedDir::SavedDir() : drive(getDrive()), fd(-1) {
-  // O_PATH: coming back needs no right to read the directory, only to enter it.
-  fd = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+// O_PATH: coming back needs no right to read the directory, only to enter it.
+SavedDir::SavedDir() : drive(getDrive()), fd(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {
   if (fd < 0) {
     std::fprintf(stderr, _("Zib: error: open() of the current directory failed: %s\n"), std::strerror(errno));
   }
@@ -91,12 +108,7 @@ int canonicalDirPath(const char* dir, char* buffer, const int* keepDrive) {
   char cwd[kPathBufferSize];
   int result = 0;
   if (zib_getcwd(cwd, kPathBufferSize) == nullptr) {
-    if (errno == ERANGE) {
-      std::fprintf(stderr, _("Zib: error: The path of directory %s is longer than %d characters.\n"), dir,
-                   kPathBufferSize - 1);
-    } else {
-      std::fprintf(stderr, _("Zib: error: getcwd() failed: %s\n"), std::strerror(errno));
-    }
+    reportCwdNotRead(dir, kPathBufferSize);
     result = -1;
   }
   if (returnToSavedDir(saved) != 0) result = -1;

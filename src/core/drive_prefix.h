@@ -20,7 +20,8 @@ int switchDriveOfPath(char* path, int* changeDrive, char* driveText, const int* 
 void currentDirPath(char* buffer, int size, const int* keepDrive);
 
 // Fills `buffer` (`size` bytes) with the current directory as zib_getcwd gives it. Returns 0, or -1
-// after a message on standard error when it cannot be read or does not fit (`buffer` then empty).
+// after a message on standard error when it cannot be read or does not fit (`buffer` then empty);
+// the message of a path that does not fit names the limit, `size` - 1 characters.
 int readCurrentDir(char* buffer, int size);
 
 // The current directory, and the current drive where there are drives, held to come back to: an

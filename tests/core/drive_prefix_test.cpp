@@ -150,7 +150,7 @@ TEST_F(DrivePrefix, CurrentDirThatDoesNotFit) {
   CaptureStderr();
   EXPECT_EQ(readCurrentDir(small, sizeof small), -1);
   EXPECT_EQ(GetCapturedStderr(),
-            "Zib: error: getcwd() failed: Numerical result out of range\n");
+            "Zib: error: The path of the current directory is longer than 7 characters.\n");
   EXPECT_EQ(readCurrentDir(buffer, kPathBufferSize), 0);
   EXPECT_EQ(std::string(buffer), tree.path("driveC/games"));
 }
