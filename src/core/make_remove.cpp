@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -77,19 +78,22 @@ void prepareTypedPath(char* path, int* keepDrive) {
   switchDriveOfPath(path, &changeDrive, driveText, keepDrive);
 }
 
-// The last component of a path and the directory that holds it, opened: where a symbolic link is
-// told from the directory it points to, and unlinked. The destructor closes the directory.
+// The last component of a path and the directory that holds it, held open: where a symbolic link
+// is told from the directory it points to, and unlinked. The destructor closes the directory.
 struct LastStep {
   char parent[kPathBufferSize];
   const char* name;  // points into the caller's path
-  WalkDir dir;
-  ~LastStep() { walkClose(&dir); }
+  int fd;            // the parent (O_PATH: entering it is all that is asked, as for the path)
+  ~LastStep() {
+    if (fd >= 0) close(fd);
+  }
 };
 
-// Splits `path` (normalised) into its parent and last component and opens the parent. Returns 0,
-// or -1 when the last component is none ("/", ".", "..") or the parent cannot be opened.
-int openLastStep(const char* path, LastStep* step) {
-  step->dir.fd = -1;
+// Splits `path` (normalised) into its parent and last component and opens the parent, coming back
+// to `saved`. Returns 0, or -1 when the last component is none ("/", ".", "..") or the parent
+// cannot be entered.
+int openLastStep(const char* path, const SavedDir& saved, LastStep* step) {
+  step->fd = -1;
   const char* slash = std::strrchr(path, '/');
   int drive = hasDrivePrefix(path) ? 2 : 0;
   // The parent keeps its '/' when it is a root ("/", "c:/"); "c:name" lies in c:'s current directory.
@@ -100,13 +104,16 @@ int openLastStep(const char* path, LastStep* step) {
   std::memcpy(step->parent, path, parentLength);
   step->parent[parentLength] = '\0';
   if (parentLength == 0) std::strcpy(step->parent, ".");
-  return walkOpenTop(step->parent, &step->dir);
+  if (zib_chdir(step->parent) != 0) return -1;
+  step->fd = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (returnToSavedDir(saved) != 0 || step->fd < 0) return -1;
+  return 0;
 }
 
 // 1 when the last step of `step` exists and is a symbolic link (not followed), else 0.
 int isLinkAt(const LastStep& step) {
   struct stat st;
-  return fstatat(step.dir.fd, step.name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+  return fstatat(step.fd, step.name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 
 // -r and -rmtree of a symbolic link to a directory: never what it points to. -r refuses it, as
@@ -119,7 +126,7 @@ void removeLink(const char* path, const char* treeFile, int recursive, const Las
     return;
   }
   if (!askRemoveTree(path)) return;
-  if (walkUnlinkAt(&step.dir, step.name, 0) != 0) {
+  if (unlinkat(step.fd, step.name, 0) != 0) {
     std::fprintf(stderr, _("Zib: error: Permission denied to remove file %s\n"), path);
     return;
   }
@@ -200,7 +207,7 @@ void removeDirAndRecord(char* path, const char* treeFile, int recursive, int* ke
   SavedDir saved;
   if (saved.fd < 0) return;
   LastStep step;
-  if (openLastStep(path, &step) == 0 && isLinkAt(step)) {
+  if (openLastStep(path, saved, &step) == 0 && isLinkAt(step)) {
     removeLink(path, treeFile, recursive, step, keepDrive);
     return;
   }

@@ -272,6 +272,37 @@ TEST_F(MakeRemove, RemoveOfALinkNeverTouchesItsTarget) {
   }
 }
 
+// The link test needs only the right to enter the link's directory, as the removal itself does.
+TEST_F(MakeRemove, LinkInADirectoryThatCannotBeListed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+  chmod(tree.root().c_str(), 0755);
+  tree.dirs("p");
+  tree.dirs("outside/t");
+  tree.link(tree.path("outside/t"), "p/elink");
+  for (const char* p : {"", "p", "outside", "outside/t"}) chown(tree.path(p).c_str(), 65534, 65534);
+  lchown(tree.path("p/elink").c_str(), 65534, 65534);
+  TempTree::writeFile(file, "/x\n");
+  chown(file.c_str(), 65534, 65534);
+  chmod(tree.path("p").c_str(), 0311);
+  TempTree::writeFile(tree.path("input"), "y\n");
+  for (int recursive : {0, 1}) {
+    SCOPED_TRACE(recursive);
+    int status = runInChild(
+        [&] {
+          if (!std::freopen(tree.path("input").c_str(), "r", stdin)) _exit(97);
+          char path[kPathBufferSize];
+          std::snprintf(path, sizeof path, "%s", tree.path("p/elink").c_str());
+          int keepDrive = 1;
+          removeDirAndRecord(path, file.c_str(), recursive, &keepDrive);
+        },
+        1, tree.path("output"));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(zib_isdir(tree.path("outside/t").c_str()), 0);
+    EXPECT_EQ(TempTree::exists(tree.path("p/elink")), recursive == 0) << TempTree::readFile(tree.path("output"));
+  }
+  chmod(tree.path("p").c_str(), 0755);
+}
+
 TEST_F(MakeRemove, RemoveTreeOnAFileAsksNothing) {
   tree.file("plain", "");
   TempTree::writeFile(file, "/x\n");
