@@ -1,5 +1,5 @@
-// Whole-file rewrites through a temporary file beside the target, and safe creation in shared
-// directories.
+// Whole-file rewrites through an unnamed temporary file named beside the target only at commit, and
+// safe creation in shared directories.
 #include "paths/file_rewrite.h"
 
 #include <fcntl.h>
@@ -7,15 +7,25 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "paths/drive_table.h"
 
 namespace zib {
+
+int rewriteUnnamedError = 0;
+
 namespace {
 
 constexpr int kMaxLinkHops = 40;
+// openUnnamed's answer when the temporary file has to be named from the start.
+constexpr int kNoUnnamed = -2;
+// Names tried for the unnamed file before giving up, each taken by another file.
+constexpr int kNameTries = 100;
+constexpr std::size_t kProcPathSize = 32;
 
 int copyPath(char* out, const char* in) {
   std::size_t n = std::strlen(in);
@@ -141,9 +151,81 @@ int openOwnFile(const char* path) {
 }
 
 void removeTemp(Rewrite* r) {
+  if (!r->named) return;
   int saved = errno;
   unlink(r->temp);
   errno = saved;
+  r->named = 0;
+}
+
+// The name /proc gives to this process's descriptor `fd`.
+void procPathOf(int fd, char (&out)[kProcPathSize]) { std::snprintf(out, sizeof out, "/proc/self/fd/%d", fd); }
+
+// Whether /proc names the file of `fd` (it is not mounted in some chroots and containers).
+bool procNames(int fd) {
+  char proc[kProcPathSize];
+  procPathOf(fd, proc);
+  struct stat viaProc;
+  struct stat direct;
+  return stat(proc, &viaProc) == 0 && fstat(fd, &direct) == 0 && viaProc.st_dev == direct.st_dev &&
+         viaProc.st_ino == direct.st_ino;
+}
+
+// Opens an unnamed temporary file in the directory of `target`: its descriptor; kNoUnnamed when the
+// file system has no unnamed files (older kernels answer O_TMPFILE with EISDIR or EINVAL) or /proc
+// cannot name one later; -1 with errno for a failure a named file would meet as well.
+int openUnnamed(const char* target) {
+  char dir[PATH_MAX] = ".";
+  std::size_t length = directoryLength(target);
+  if (length > 0) {
+    std::memcpy(dir, target, length);
+    dir[length] = '\0';
+  }
+  int fd = -1;
+  if (rewriteUnnamedError)
+    errno = rewriteUnnamedError;
+  else
+    fd = open(dir, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? kNoUnnamed : -1;
+  if (procNames(fd)) return fd;
+  close(fd);
+  return kNoUnnamed;
+}
+
+// Opens the temporary file of `r`: unnamed where the file system allows, else named at once.
+int openTemp(Rewrite* r) {
+  r->fd = openUnnamed(r->target);
+  if (r->fd == kNoUnnamed) {
+    r->fd = mkostemp(r->temp, O_CLOEXEC);
+    r->named = r->fd >= 0;
+  }
+  return r->fd < 0 ? -1 : 0;
+}
+
+// Writes six letters or digits over the "XXXXXX" that ends `temp`, different from try to try.
+void fillTempName(char* temp, int attempt) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  struct timespec now = {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::uint64_t value = static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(now.tv_sec) << 30);
+  value = (value ^ (static_cast<std::uint64_t>(getpid()) << 40)) + static_cast<std::uint64_t>(attempt) * 7919u;
+  char* x = temp + std::strlen(temp) - 6;
+  for (int i = 0; i < 6; i++, value /= sizeof kLetters - 1) x[i] = kLetters[value % (sizeof kLetters - 1)];
+}
+
+// Links the unnamed temporary file of `r` in as r->temp, trying other names while one is taken.
+int nameUnnamed(Rewrite* r) {
+  char proc[kProcPathSize];
+  procPathOf(r->fd, proc);
+  for (int attempt = 0; attempt < kNameTries; attempt++) {
+    fillTempName(r->temp, attempt);
+    if (linkat(AT_FDCWD, proc, AT_FDCWD, r->temp, AT_SYMLINK_FOLLOW) == 0) {
+      r->named = 1;
+      return 0;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -152,11 +234,11 @@ FILE* beginRewrite(const char* path, Rewrite* r) {
   r->stream = nullptr;
   r->fd = -1;
   r->error = 0;
+  r->named = 0;
   char buf[PATH_MAX];
   const char* host = hostPathFor(path, buf);
   if (!host || resolveLinks(host, r->target) != 0 || makeTempName(r->target, r->temp) != 0) return nullptr;
-  r->fd = mkostemp(r->temp, O_CLOEXEC);
-  if (r->fd < 0) return nullptr;
+  if (openTemp(r) != 0) return nullptr;
   if (takeOverPermissions(r->fd, r->target) == 0) r->stream = openTempStream(r);
   if (!r->stream) {
     closeKeepingErrno(r->fd);
@@ -171,10 +253,13 @@ int commitRewrite(Rewrite* r) {
     errno = EINVAL;
     return -1;
   }
-  int failed = std::ferror(r->stream) || std::fflush(r->stream) != 0;
-  failed |= std::fclose(r->stream) != 0;
+  int error = 0;
+  if (std::ferror(r->stream) || std::fflush(r->stream) != 0) error = r->error ? r->error : EIO;
+  // The unnamed file vanishes with its last descriptor, so it gets its name before the close.
+  if (!error && !r->named && nameUnnamed(r) != 0) error = errno;
+  int closeFailed = std::fclose(r->stream) != 0;
   r->stream = nullptr;
-  int error = r->error ? r->error : (failed ? EIO : 0);
+  if (!error && closeFailed) error = r->error ? r->error : EIO;
   if (!error && rename(r->temp, r->target) != 0) error = errno;
   if (error) {
     errno = error;
@@ -189,7 +274,7 @@ void abandonRewrite(Rewrite* r) {
   int saved = errno;
   std::fclose(r->stream);
   r->stream = nullptr;
-  unlink(r->temp);
+  removeTemp(r);
   errno = saved;
 }
 

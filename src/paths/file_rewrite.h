@@ -8,10 +8,13 @@
 //   if (commitRewrite(&r) != 0) report(...);         // the old file is as it was
 //   (or abandonRewrite(&r) when the new content cannot be completed, e.g. reading the old file failed)
 //
-// The new content goes to a temporary file in the target's own directory, which is renamed over the
-// target only after every write and the close succeeded. The old file's permission bits (and, where
-// allowed, its owner) are kept; a new file gets 0666 & ~umask. When the target is a symbolic link, the
-// file it points to is rewritten and the link stays a link.
+// The new content goes to an unnamed temporary file (O_TMPFILE) in the target's own directory, so a run
+// killed midway leaves nothing behind. Only at commit is it linked in under a temporary name beside the
+// target (through /proc/self/fd), closed with a check and renamed over the target. Where the file system
+// has no unnamed files or /proc is not mounted, the temporary file is named from the start instead
+// (".NAME.XXXXXX"). The old file's permission bits (and, where allowed, its owner) are kept; a new file
+// gets 0666 & ~umask. When the target is a symbolic link, the file it points to is rewritten and the
+// link stays a link.
 #include <climits>
 #include <cstdio>
 #include <sys/types.h>
@@ -24,17 +27,23 @@ struct Rewrite {
   FILE* stream;           // writes to the temporary file, null once ended
   int fd;                 // the temporary file's descriptor, -1 once closed
   int error;              // errno of the first failed write or close, 0 while all went well
+  int named;              // 1 once `temp` names the temporary file on disk, 0 while it is unnamed
   char target[PATH_MAX];  // the file that will be replaced (links resolved)
-  char temp[PATH_MAX];    // the temporary file beside it
+  char temp[PATH_MAX];    // the temporary file's name beside it
 };
+
+// For tests only, always 0 in the program: when non-zero, making the unnamed temporary file is not
+// tried and fails with this errno, so that a test can take beginRewrite down the path of a file system
+// without unnamed files.
+extern int rewriteUnnamedError;
 
 // Starts rewriting `path`: returns the stream to write the whole new content to, or null with errno
 // (the temporary file cannot be made, the link chain is too long, a name does not fit) and nothing
 // created.
 FILE* beginRewrite(const char* path, Rewrite* r);
-// Closes the stream and renames the temporary file over the target. 0 done; -1 with errno (that of the
-// first failure: ENOSPC for a full disk) when a write, the close or the rename failed: the temporary
-// file is removed and the target is left as it was.
+// Names the temporary file, closes the stream and renames the file over the target. 0 done; -1 with
+// errno (that of the first failure: ENOSPC for a full disk) when a write, the naming, the close or the
+// rename failed: the temporary file is removed and the target is left as it was.
 int commitRewrite(Rewrite* r);
 // Drops the new content: closes and removes the temporary file; the target is untouched. An ended
 // rewrite is ignored.

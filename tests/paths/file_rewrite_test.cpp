@@ -1,10 +1,14 @@
-// Whole-file rewrites and files made in shared directories: the old file survives every failure, its
-// permission bits and symbolic links stay, and no planted link or foreign file is written through.
+// Whole-file rewrites and files made in shared directories: the old file survives every failure and a
+// killed run, its permission bits and symbolic links stay, and no planted link or foreign file is
+// written through. The rewrites run both with the unnamed temporary file and with the named fall-back.
 #include "paths/file_rewrite.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -36,6 +40,32 @@ std::vector<std::string> namesIn(const std::string& dir) {
   return names;
 }
 
+// Whether `dir` can hold unnamed files, as the rewrite makes them.
+bool unnamedFilesIn(const std::string& dir) {
+  int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+// A way the rewrite makes its temporary file: unnamed, or named from the start as on a file system
+// without unnamed files.
+struct TempWay {
+  const char* label;
+  int unnamedError;  // what making the unnamed file fails with, 0 when it is made
+};
+
+const TempWay kTempWays[] = {{"unnamed temporary file", 0}, {"named fall-back", EOPNOTSUPP}};
+
+// Makes making the unnamed temporary file fail with `error` (0: work) for the scope.
+class UnnamedErrorScope {
+ public:
+  explicit UnnamedErrorScope(int error) { zib::rewriteUnnamedError = error; }
+  ~UnnamedErrorScope() { zib::rewriteUnnamedError = 0; }
+  UnnamedErrorScope(const UnnamedErrorScope&) = delete;
+  UnnamedErrorScope& operator=(const UnnamedErrorScope&) = delete;
+};
+
 mode_t modeOf(const std::string& path) {
   struct stat st;
   EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
@@ -56,38 +86,51 @@ int runUnprivileged(const std::function<int()>& body) {
 }
 
 TEST(FileRewriteTest, ReplacesContentAndKeepsPermissionBits) {
-  TempDir t;
-  writeFile(t.at("data"), "old\n");
-  ASSERT_EQ(chmod(t.at("data").c_str(), 0640), 0);
-  ASSERT_EQ(rewrite(t.at("data"), "new\n"), 0);
-  EXPECT_EQ(readFile(t.at("data")), "new\n");
-  EXPECT_EQ(modeOf(t.at("data")) & 07777, 0640u);
-  EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"})) << "no temporary file is left";
+  for (const TempWay& way : kTempWays) {
+    SCOPED_TRACE(way.label);
+    UnnamedErrorScope scope(way.unnamedError);
+    TempDir t;
+    writeFile(t.at("data"), "old\n");
+    ASSERT_EQ(chmod(t.at("data").c_str(), 0640), 0);
+    ASSERT_EQ(rewrite(t.at("data"), "new\n"), 0);
+    EXPECT_EQ(readFile(t.at("data")), "new\n");
+    EXPECT_EQ(modeOf(t.at("data")) & 07777, 0640u);
+    EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"})) << "no temporary file is left";
+  }
 }
 
 TEST(FileRewriteTest, RootKeepsTheOwnerOfAUsersFile) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to rewrite another user's file";
-  TempDir t;
-  writeFile(t.at("data"), "old\n");
-  ASSERT_EQ(chown(t.at("data").c_str(), 65534, 65534), 0);
-  ASSERT_EQ(chmod(t.at("data").c_str(), 0604), 0);
-  ASSERT_EQ(rewrite(t.at("data"), "new\n"), 0);
-  struct stat st;
-  ASSERT_EQ(stat(t.at("data").c_str(), &st), 0);
-  EXPECT_EQ(st.st_uid, 65534u);
-  EXPECT_EQ(st.st_gid, 65534u);
-  EXPECT_EQ(st.st_mode & 07777, 0604u);
-  EXPECT_EQ(readFile(t.at("data")), "new\n");
+  for (const TempWay& way : kTempWays) {
+    SCOPED_TRACE(way.label);
+    UnnamedErrorScope scope(way.unnamedError);
+    TempDir t;
+    writeFile(t.at("data"), "old\n");
+    ASSERT_EQ(chown(t.at("data").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(t.at("data").c_str(), 0604), 0);
+    ASSERT_EQ(rewrite(t.at("data"), "new\n"), 0);
+    struct stat st;
+    ASSERT_EQ(stat(t.at("data").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(readFile(t.at("data")), "new\n");
+  }
 }
 
 TEST(FileRewriteTest, NewFileFollowsTheUmask) {
-  TempDir t;
-  mode_t saved = umask(027);
-  int result = rewrite(t.at("fresh"), "x");
-  umask(saved);
-  ASSERT_EQ(result, 0);
-  EXPECT_EQ(readFile(t.at("fresh")), "x");
-  EXPECT_EQ(modeOf(t.at("fresh")) & 07777, 0640u);
+  for (const TempWay& way : kTempWays) {
+    SCOPED_TRACE(way.label);
+    UnnamedErrorScope scope(way.unnamedError);
+    TempDir t;
+    mode_t saved = umask(027);
+    int result = rewrite(t.at("fresh"), "x");
+    umask(saved);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(readFile(t.at("fresh")), "x");
+    EXPECT_EQ(modeOf(t.at("fresh")) & 07777, 0640u);
+    EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"fresh"}));
+  }
 }
 
 struct LinkCase {
@@ -193,46 +236,194 @@ TEST(FileRewriteTest, FailedWriteLeavesTheOldFile) {
          return std::ferror(out) ? 4 : 0;
        }},
   };
-  for (const FullDiskCase& row : rows) {
-    SCOPED_TRACE(row.label);
-    TempDir t;
-    writeFile(t.at("data"), "old\n");
-    std::string path = t.at("data");
-    int result = runWithSmallFileLimit([&] {
-      zib::Rewrite r;
-      FILE* out = zib::beginRewrite(path.c_str(), &r);
-      if (!out) return 3;
-      if (int early = row.write(out)) return early;
-      return zib::commitRewrite(&r) == -1 && errno == EFBIG ? 0 : 1;
-    });
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(readFile(path), "old\n");
-    EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"}));
+  for (const TempWay& way : kTempWays) {
+    UnnamedErrorScope scope(way.unnamedError);
+    for (const FullDiskCase& row : rows) {
+      SCOPED_TRACE(std::string(way.label) + ", " + row.label);
+      TempDir t;
+      writeFile(t.at("data"), "old\n");
+      std::string path = t.at("data");
+      int result = runWithSmallFileLimit([&] {
+        zib::Rewrite r;
+        FILE* out = zib::beginRewrite(path.c_str(), &r);
+        if (!out) return 3;
+        if (int early = row.write(out)) return early;
+        return zib::commitRewrite(&r) == -1 && errno == EFBIG ? 0 : 1;
+      });
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(readFile(path), "old\n");
+      EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"}));
+    }
   }
 }
 
 TEST(FileRewriteTest, FailedRenameLeavesTheTarget) {
+  for (const TempWay& way : kTempWays) {
+    SCOPED_TRACE(way.label);
+    UnnamedErrorScope scope(way.unnamedError);
+    TempDir t;
+    makeDir(t.at("target"));
+    writeFile(t.at("target/inside"), "x");
+    EXPECT_EQ(rewrite(t.at("target"), "new\n"), -1);
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(readFile(t.at("target/inside")), "x");
+    EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"target"}));
+  }
+}
+
+// The unnamed file is named only at commit; when the directory no longer takes a name then, the old
+// file stays and nothing else is left.
+TEST(FileRewriteTest, FailedNamingLeavesTheOldFile) {
   TempDir t;
-  makeDir(t.at("target"));
-  writeFile(t.at("target/inside"), "x");
-  EXPECT_EQ(rewrite(t.at("target"), "new\n"), -1);
-  EXPECT_EQ(errno, EISDIR);
-  EXPECT_EQ(readFile(t.at("target/inside")), "x");
-  EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"target"}));
+  if (!unnamedFilesIn(t.path)) GTEST_SKIP() << "the temporary directory has no unnamed files";
+  std::filesystem::permissions(t.path, std::filesystem::perms::all);
+  makeDir(t.at("home"));
+  writeFile(t.at("home/data"), "old\n");
+  ASSERT_EQ(chown(t.at("home").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown(t.at("home/data").c_str(), 65534, 65534), 0);
+  std::string home = t.at("home");
+  int result = runUnprivileged([&] {
+    zib::Rewrite r;
+    FILE* out = zib::beginRewrite((home + "/data").c_str(), &r);
+    if (!out) return 3;
+    std::fputs("new\n", out);
+    if (chmod(home.c_str(), 0555) != 0) return 4;
+    return zib::commitRewrite(&r) == -1 && errno == EACCES ? 0 : 1;
+  });
+  ASSERT_NE(result, -1) << "cannot run as an unprivileged user";
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(readFile(t.at("home/data")), "old\n");
+  EXPECT_EQ(namesIn(home), (std::vector<std::string>{"data"}));
 }
 
 TEST(FileRewriteTest, AbandonLeavesTheOldFile) {
+  for (const TempWay& way : kTempWays) {
+    SCOPED_TRACE(way.label);
+    UnnamedErrorScope scope(way.unnamedError);
+    TempDir t;
+    writeFile(t.at("data"), "old\n");
+    zib::Rewrite r;
+    FILE* out = zib::beginRewrite(t.at("data").c_str(), &r);
+    ASSERT_NE(out, nullptr);
+    std::fputs("half", out);
+    zib::abandonRewrite(&r);
+    zib::abandonRewrite(&r);
+    EXPECT_EQ(readFile(t.at("data")), "old\n");
+    EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"}));
+    EXPECT_EQ(zib::commitRewrite(&r), -1) << "an ended rewrite cannot be committed";
+  }
+}
+
+// How making the unnamed temporary file fails, and what the rewrite does then.
+struct UnnamedFailureCase {
+  const char* label;
+  int error;        // what making the unnamed file fails with, 0 when it is made
+  int begins;       // 1 when the rewrite goes on
+  std::size_t seen;  // names in the directory while the rewrite is under way
+};
+
+TEST(FileRewriteTest, NamedFallBackWhereThereAreNoUnnamedFiles) {
+  const UnnamedFailureCase rows[] = {
+      {"unnamed files: nothing is seen until the commit", 0, 1, 1},
+      // the fall-back: the temporary file is named from the start
+      {"file system without unnamed files", EOPNOTSUPP, 1, 2},
+      {"kernel that opens the directory instead", EISDIR, 1, 2},
+      {"kernel that refuses the flag", EINVAL, 1, 2},
+      // a failure a named file would meet as well ends the rewrite
+      {"denied access", EACCES, 0, 1},
+  };
+  for (const UnnamedFailureCase& row : rows) {
+    SCOPED_TRACE(row.label);
+    TempDir t;
+    if (row.error == 0 && !unnamedFilesIn(t.path)) continue;
+    UnnamedErrorScope scope(row.error);
+    writeFile(t.at("data"), "old\n");
+    ASSERT_EQ(chmod(t.at("data").c_str(), 0640), 0);
+    zib::Rewrite r;
+    FILE* out = zib::beginRewrite(t.at("data").c_str(), &r);
+    EXPECT_EQ(out != nullptr, row.begins == 1);
+    if (out) {
+      std::fputs("new\n", out);
+      EXPECT_EQ(namesIn(t.path).size(), row.seen);
+      EXPECT_EQ(zib::commitRewrite(&r), 0);
+    } else {
+      EXPECT_EQ(errno, row.error);
+    }
+    EXPECT_EQ(readFile(t.at("data")), row.begins ? "new\n" : "old\n");
+    EXPECT_EQ(modeOf(t.at("data")) & 07777, 0640u);
+    EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"}));
+  }
+}
+
+// Without /proc the unnamed file could not be named at commit, so it is named from the start.
+TEST(FileRewriteTest, NamedFallBackWithoutProc) {
   TempDir t;
   writeFile(t.at("data"), "old\n");
-  zib::Rewrite r;
-  FILE* out = zib::beginRewrite(t.at("data").c_str(), &r);
-  ASSERT_NE(out, nullptr);
-  std::fputs("half", out);
-  zib::abandonRewrite(&r);
-  zib::abandonRewrite(&r);
-  EXPECT_EQ(readFile(t.at("data")), "old\n");
-  EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"}));
-  EXPECT_EQ(zib::commitRewrite(&r), -1) << "an ended rewrite cannot be committed";
+  std::string dir = t.path;
+  pid_t child = fork();
+  if (child == 0) {
+    // A mount namespace of its own, so that /proc goes away for this child only.
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        umount2("/proc", MNT_DETACH) != 0)
+      _exit(99);
+    zib::Rewrite r;
+    FILE* out = zib::beginRewrite((dir + "/data").c_str(), &r);
+    if (!out) _exit(3);
+    std::fputs("new\n", out);
+    if (namesIn(dir).size() != 2) _exit(4);
+    _exit(zib::commitRewrite(&r) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 99) GTEST_SKIP() << "cannot unmount /proc in a mount namespace of its own";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(readFile(t.at("data")), "new\n");
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"data"}));
+}
+
+// How much the killed process wrote before it was killed.
+struct KillCase {
+  const char* label;
+  int lines;
+};
+
+TEST(FileRewriteTest, KilledRewriteLeavesOnlyTheOldFile) {
+  const KillCase rows[] = {
+      {"killed right after the start", 0},
+      {"killed after much was written", 20000},
+  };
+  for (const KillCase& row : rows) {
+    SCOPED_TRACE(row.label);
+    TempDir t;
+    if (!unnamedFilesIn(t.path)) GTEST_SKIP() << "the temporary directory has no unnamed files";
+    writeFile(t.at("data"), "old\n");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    std::string path = t.at("data");
+    pid_t child = fork();
+    if (child == 0) {
+      zib::Rewrite r;
+      FILE* out = zib::beginRewrite(path.c_str(), &r);
+      for (int i = 0; out && i < row.lines; i++) std::fputs("a line of the new content\n", out);
+      char answer = out ? 'r' : 'f';
+      if (write(ready[1], &answer, 1) != 1) _exit(2);
+      pause();
+      _exit(1);
+    }
+    close(ready[1]);
+    char answer = 0;
+    EXPECT_EQ(read(ready[0], &answer, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(answer, 'r') << "the rewrite did not begin";
+    EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"})) << "while the rewrite is under way";
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(readFile(path), "old\n");
+    EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"}));
+  }
 }
 
 TEST(FileRewriteTest, DosPathIsMappedOntoTheDrive) {
