@@ -60,6 +60,21 @@ class MakeRemove : public testing::Test {
     return o;
   }
 
+  // As remove, in a child that runs as user 65534 and answers "y"; what it prints goes to the file
+  // `output`. Returns the child's exit status.
+  int removeAsNobody(const std::string& dir, int recursive, const std::string& output) {
+    TempTree::writeFile(tree.path("input"), "y\n");
+    return runInChild(
+        [&] {
+          if (!std::freopen(tree.path("input").c_str(), "r", stdin)) _exit(97);
+          char path[kPathBufferSize];
+          std::snprintf(path, sizeof path, "%s", dir.c_str());
+          int keepDrive = 1;
+          removeDirAndRecord(path, file.c_str(), recursive, &keepDrive);
+        },
+        1, output);
+  }
+
   TempTree tree;
   std::string file;
 };
@@ -284,19 +299,9 @@ TEST_F(MakeRemove, LinkInADirectoryThatCannotBeListed) {
   TempTree::writeFile(file, "/x\n");
   chown(file.c_str(), 65534, 65534);
   chmod(tree.path("p").c_str(), 0311);
-  TempTree::writeFile(tree.path("input"), "y\n");
   for (int recursive : {0, 1}) {
     SCOPED_TRACE(recursive);
-    int status = runInChild(
-        [&] {
-          if (!std::freopen(tree.path("input").c_str(), "r", stdin)) _exit(97);
-          char path[kPathBufferSize];
-          std::snprintf(path, sizeof path, "%s", tree.path("p/elink").c_str());
-          int keepDrive = 1;
-          removeDirAndRecord(path, file.c_str(), recursive, &keepDrive);
-        },
-        1, tree.path("output"));
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(removeAsNobody(tree.path("p/elink"), recursive, tree.path("output")), 0);
     EXPECT_EQ(zib_isdir(tree.path("outside/t").c_str()), 0);
     EXPECT_EQ(TempTree::exists(tree.path("p/elink")), recursive == 0) << TempTree::readFile(tree.path("output"));
   }
@@ -390,18 +395,8 @@ TEST_F(MakeRemove, PartlyFailedRemovalKeepsTheRecordsOfWhatStillExists) {
                               tree.path("t-gone") + "\n";
   TempTree::writeFile(file, records);
   chown(tree.path("").c_str(), 65534, 65534);
-  TempTree::writeFile(tree.path("input"), "y\n");
   const std::string output = tree.path("output");
-  int status = runInChild(
-      [&] {
-        if (!std::freopen(tree.path("input").c_str(), "r", stdin)) _exit(97);
-        char path[kPathBufferSize];
-        std::snprintf(path, sizeof path, "%s", tree.path("t").c_str());
-        int keepDrive = 1;
-        removeDirAndRecord(path, file.c_str(), 1, &keepDrive);
-      },
-      1, output);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(removeAsNobody(tree.path("t"), 1, output), 0);
   std::string printed = TempTree::readFile(output);
   EXPECT_NE(printed.find("Zib: error: Permission denied to remove file file\n"), std::string::npos) << printed;
   EXPECT_NE(printed.find("Zib: error: Permission denied to remove directory theirs\n"), std::string::npos);
