@@ -177,7 +177,7 @@ void removeTree(char* path, const char* treeFile, const SavedDir& saved) {
   if (returnToSavedDir(saved) != 0) return;
   if (zib_rmdir(path) != 0) reportDirectoryNotRemoved(path);
   // Records go only with their directories: a partly failed removal keeps what still exists.
-  if (zib_isdir(path) != 0) {
+  if (isGone(path)) {
     dropPathFromTreeFile(treeFile, path);
   } else {
     dropGoneRecords(treeFile, path);
