@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "browser/tree_build.h"
+#include "chooser/text_columns.h"
 #include "containers/i18n.h"
 
 namespace zib {
@@ -152,12 +155,16 @@ struct PrintBlock {
 };
 PrintBlock printBlock;
 
+// Set while printing to a terminal: names are then shown in their display form, so that a control byte
+// in a directory name cannot recolour the screen or retitle the window. Pipes and files get the bytes.
+bool printToTerminal = false;
+
 void flushPrintBlock() {
   std::fwrite(printBlock.data, 1, printBlock.used, stdout);
   printBlock.used = 0;
 }
 
-void writePrintLine(const std::string& line) {
+void appendPrintLine(const std::string& line) {
   if (printBlock.used + line.size() + 1 > sizeof printBlock.data) flushPrintBlock();
   if (line.size() + 1 > sizeof printBlock.data) {
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -167,6 +174,14 @@ void writePrintLine(const std::string& line) {
   std::memcpy(printBlock.data + printBlock.used, line.data(), line.size());
   printBlock.used += line.size();
   printBlock.data[printBlock.used++] = '\n';
+}
+
+void writePrintLine(const std::string& line) {
+  if (printToTerminal) {
+    appendPrintLine(displayForm(line.c_str()));
+  } else {
+    appendPrintLine(line);
+  }
 }
 
 // A node of the print's walk whose children are being printed.
@@ -255,6 +270,7 @@ const char* getTreeLine(const dirnode* node, int childY, const int* lineY, const
 
 void dumpTree(const dirnode* tree) {
   if (!tree) return;
+  printToTerminal = isatty(fileno(stdout));
   if (isFreshLayout(tree)) {
     printFreshTree(tree);
     return;
@@ -265,7 +281,8 @@ void dumpTree(const dirnode* tree) {
     const dirnode* node = pending.back();
     pending.pop_back();
     if (node->size <= 0) {
-      std::puts(getTreeLine(node, node->y, &node->y, nullptr, 0));
+      const char* line = getTreeLine(node, node->y, &node->y, nullptr, 0);
+      std::puts(printToTerminal ? displayForm(line).c_str() : line);
       continue;
     }
     for (int i = node->size - 1; i >= 0; i--) {

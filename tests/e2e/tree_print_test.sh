@@ -80,4 +80,15 @@ check "-gd first run: stdout" "$(lines "Zib: Please wait. Scanning disk. Buildin
 check "-gd first run: status" 0 "$STATUS"
 check "-gd first run: the scan wrote the default file" 1 "$(grep -c -x -F "$H/work/srcold" "$H/treedata.zib")"
 
+# A name holding control bytes: on a terminal (script gives the print a pseudo-terminal) they show as '?',
+# so that the name cannot recolour the screen; piped, the print carries the exact bytes.
+mkdir -p "$T/ctl"
+printf '%s\n' $'/a/esc\e[31mRED' /a/b >"$T/ctl/treedata.zib"
+printf -v command '%q ' "$ZIB" -G "$T/ctl" -gd
+out=$(ZIBHOME=$T/ctl script -qec "$command </dev/null" /dev/null </dev/null | tr -d '\r')
+check "-gd on a terminal: control bytes as '?'" "$(lines ' / --- a -+- b ' "          \`- esc?[31mRED ")" "$out"
+ZIBHOME=$T/ctl run_direct -gd
+check_run "-gd piped: the exact bytes" 0 "$(lines ' / --- a -+- b ' $'          `- esc\e[31mRED ')
+" ""
+
 finish
