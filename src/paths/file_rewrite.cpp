@@ -159,7 +159,9 @@ void removeTemp(Rewrite* r) {
 }
 
 // The name /proc gives to this process's descriptor `fd`.
-void procPathOf(int fd, char (&out)[kProcPathSize]) { std::snprintf(out, sizeof out, "/proc/self/fd/%d", fd); }
+void procPathOf(int fd, char (&out)[kProcPathSize]) {
+  std::snprintf(out, sizeof out, "/proc/self/fd/%d", fd);
+}
 
 // Whether /proc names the file of `fd` (it is not mounted in some chroots and containers).
 bool procNames(int fd) {
@@ -207,8 +209,11 @@ void fillTempName(char* temp, int attempt) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   struct timespec now = {};
   clock_gettime(CLOCK_REALTIME, &now);
-  std::uint64_t value = static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(now.tv_sec) << 30);
-  value = (value ^ (static_cast<std::uint64_t>(getpid()) << 40)) + static_cast<std::uint64_t>(attempt) * 7919u;
+  // The process id is spread over all bits, so two processes in the same nanosecond pick apart.
+  std::uint64_t value = static_cast<std::uint64_t>(now.tv_sec) * 1000000000u;
+  value += static_cast<std::uint64_t>(now.tv_nsec);
+  value ^= static_cast<std::uint64_t>(getpid()) * 0x9E3779B97F4A7C15u;
+  value += static_cast<std::uint64_t>(attempt) * 7919u;
   char* x = temp + std::strlen(temp) - 6;
   for (int i = 0; i < 6; i++, value /= sizeof kLetters - 1) x[i] = kLetters[value % (sizeof kLetters - 1)];
 }

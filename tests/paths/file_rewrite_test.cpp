@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -66,6 +67,15 @@ class UnnamedErrorScope {
   UnnamedErrorScope& operator=(const UnnamedErrorScope&) = delete;
 };
 
+// Runs `body` once for each way of making the temporary file.
+void forEachTempWay(const std::function<void()>& body) {
+  for (const TempWay& way : kTempWays) {
+    SCOPED_TRACE(way.label);
+    UnnamedErrorScope scope(way.unnamedError);
+    body();
+  }
+}
+
 mode_t modeOf(const std::string& path) {
   struct stat st;
   EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
@@ -86,9 +96,7 @@ int runUnprivileged(const std::function<int()>& body) {
 }
 
 TEST(FileRewriteTest, ReplacesContentAndKeepsPermissionBits) {
-  for (const TempWay& way : kTempWays) {
-    SCOPED_TRACE(way.label);
-    UnnamedErrorScope scope(way.unnamedError);
+  forEachTempWay([&] {
     TempDir t;
     writeFile(t.at("data"), "old\n");
     ASSERT_EQ(chmod(t.at("data").c_str(), 0640), 0);
@@ -96,14 +104,12 @@ TEST(FileRewriteTest, ReplacesContentAndKeepsPermissionBits) {
     EXPECT_EQ(readFile(t.at("data")), "new\n");
     EXPECT_EQ(modeOf(t.at("data")) & 07777, 0640u);
     EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"})) << "no temporary file is left";
-  }
+  });
 }
 
 TEST(FileRewriteTest, RootKeepsTheOwnerOfAUsersFile) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to rewrite another user's file";
-  for (const TempWay& way : kTempWays) {
-    SCOPED_TRACE(way.label);
-    UnnamedErrorScope scope(way.unnamedError);
+  forEachTempWay([&] {
     TempDir t;
     writeFile(t.at("data"), "old\n");
     ASSERT_EQ(chown(t.at("data").c_str(), 65534, 65534), 0);
@@ -115,13 +121,11 @@ TEST(FileRewriteTest, RootKeepsTheOwnerOfAUsersFile) {
     EXPECT_EQ(st.st_gid, 65534u);
     EXPECT_EQ(st.st_mode & 07777, 0604u);
     EXPECT_EQ(readFile(t.at("data")), "new\n");
-  }
+  });
 }
 
 TEST(FileRewriteTest, NewFileFollowsTheUmask) {
-  for (const TempWay& way : kTempWays) {
-    SCOPED_TRACE(way.label);
-    UnnamedErrorScope scope(way.unnamedError);
+  forEachTempWay([&] {
     TempDir t;
     mode_t saved = umask(027);
     int result = rewrite(t.at("fresh"), "x");
@@ -130,7 +134,7 @@ TEST(FileRewriteTest, NewFileFollowsTheUmask) {
     EXPECT_EQ(readFile(t.at("fresh")), "x");
     EXPECT_EQ(modeOf(t.at("fresh")) & 07777, 0640u);
     EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"fresh"}));
-  }
+  });
 }
 
 struct LinkCase {
@@ -146,21 +150,23 @@ TEST(FileRewriteTest, SymbolicLinksStayLinks) {
       {"chain of links", {{"home/treedata.zib", "hop"}, {"home/hop", "../store/real.zib"}}, "store/real.zib"},
       {"dangling link", {{"home/treedata.zib", "../store/new.zib"}}, "store/new.zib"},
   };
-  for (const LinkCase& row : rows) {
-    SCOPED_TRACE(row.label);
-    TempDir t;
-    makeDir(t.at("home"));
-    makeDir(t.at("store"));
-    writeFile(t.at("store/real.zib"), "old\n");
-    for (const auto& [link, text] : row.links)
-      makeLink(text[0] == '@' ? t.path + text.substr(1) : text, t.at(link));
-    ASSERT_EQ(rewrite(t.at("home/treedata.zib"), "new\n"), 0);
-    EXPECT_EQ(readFile(t.at(row.written)), "new\n");
-    EXPECT_TRUE(S_ISLNK(modeOf(t.at("home/treedata.zib"))));
-    for (const auto& [link, text] : row.links) EXPECT_TRUE(S_ISLNK(modeOf(t.at(link))));
-    EXPECT_EQ(readFile(t.at("home/treedata.zib")), "new\n");
-    EXPECT_EQ(namesIn(t.at("store")).size(), row.written == "store/new.zib" ? 2u : 1u);
-  }
+  forEachTempWay([&] {
+    for (const LinkCase& row : rows) {
+      SCOPED_TRACE(row.label);
+      TempDir t;
+      makeDir(t.at("home"));
+      makeDir(t.at("store"));
+      writeFile(t.at("store/real.zib"), "old\n");
+      for (const auto& [link, text] : row.links)
+        makeLink(text[0] == '@' ? t.path + text.substr(1) : text, t.at(link));
+      ASSERT_EQ(rewrite(t.at("home/treedata.zib"), "new\n"), 0);
+      EXPECT_EQ(readFile(t.at(row.written)), "new\n");
+      EXPECT_TRUE(S_ISLNK(modeOf(t.at("home/treedata.zib"))));
+      for (const auto& [link, text] : row.links) EXPECT_TRUE(S_ISLNK(modeOf(t.at(link))));
+      EXPECT_EQ(readFile(t.at("home/treedata.zib")), "new\n");
+      EXPECT_EQ(namesIn(t.at("store")).size(), row.written == "store/new.zib" ? 2u : 1u);
+    }
+  });
 }
 
 TEST(FileRewriteTest, LinkLoopIsRefused) {
@@ -236,10 +242,9 @@ TEST(FileRewriteTest, FailedWriteLeavesTheOldFile) {
          return std::ferror(out) ? 4 : 0;
        }},
   };
-  for (const TempWay& way : kTempWays) {
-    UnnamedErrorScope scope(way.unnamedError);
+  forEachTempWay([&] {
     for (const FullDiskCase& row : rows) {
-      SCOPED_TRACE(std::string(way.label) + ", " + row.label);
+      SCOPED_TRACE(row.label);
       TempDir t;
       writeFile(t.at("data"), "old\n");
       std::string path = t.at("data");
@@ -254,13 +259,11 @@ TEST(FileRewriteTest, FailedWriteLeavesTheOldFile) {
       EXPECT_EQ(readFile(path), "old\n");
       EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"}));
     }
-  }
+  });
 }
 
 TEST(FileRewriteTest, FailedRenameLeavesTheTarget) {
-  for (const TempWay& way : kTempWays) {
-    SCOPED_TRACE(way.label);
-    UnnamedErrorScope scope(way.unnamedError);
+  forEachTempWay([&] {
     TempDir t;
     makeDir(t.at("target"));
     writeFile(t.at("target/inside"), "x");
@@ -268,7 +271,7 @@ TEST(FileRewriteTest, FailedRenameLeavesTheTarget) {
     EXPECT_EQ(errno, EISDIR);
     EXPECT_EQ(readFile(t.at("target/inside")), "x");
     EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"target"}));
-  }
+  });
 }
 
 // The unnamed file is named only at commit; when the directory no longer takes a name then, the old
@@ -297,9 +300,7 @@ TEST(FileRewriteTest, FailedNamingLeavesTheOldFile) {
 }
 
 TEST(FileRewriteTest, AbandonLeavesTheOldFile) {
-  for (const TempWay& way : kTempWays) {
-    SCOPED_TRACE(way.label);
-    UnnamedErrorScope scope(way.unnamedError);
+  forEachTempWay([&] {
     TempDir t;
     writeFile(t.at("data"), "old\n");
     zib::Rewrite r;
@@ -311,14 +312,14 @@ TEST(FileRewriteTest, AbandonLeavesTheOldFile) {
     EXPECT_EQ(readFile(t.at("data")), "old\n");
     EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"}));
     EXPECT_EQ(zib::commitRewrite(&r), -1) << "an ended rewrite cannot be committed";
-  }
+  });
 }
 
 // How making the unnamed temporary file fails, and what the rewrite does then.
 struct UnnamedFailureCase {
   const char* label;
-  int error;        // what making the unnamed file fails with, 0 when it is made
-  int begins;       // 1 when the rewrite goes on
+  int error;         // what making the unnamed file fails with, 0 when it is made
+  int begins;        // 1 when the rewrite goes on
   std::size_t seen;  // names in the directory while the rewrite is under way
 };
 
