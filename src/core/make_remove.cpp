@@ -152,7 +152,7 @@ int isGone(const char* path) {
 // none is gone or the file cannot be read whole.
 void dropGoneRecords(const char* treeFile, const char* top) {
   nameset* list = namesetNew();
-  if (loadTreeFile(treeFile, list, 0) == 0) {
+  if (loadTreeFileForRewrite(treeFile, list) == 0) {
     int kept = 0;
     for (int i = 0; i < list->size; ++i) {
       text record = list->array[i];

@@ -233,11 +233,14 @@ void appendCwdToBanFile(const char* file, int* keepDrive) {
   appendLines(file, entry, 0);
 }
 
+int loadTreeFileForRewrite(const char* file, nameset* list) {
+  return readLineFile(file, 0, LineReading{list, "", 0, LongLines::keepWhole});
+}
+
 void dropPathFromTreeFile(const char* treeFile, const char* path) {
   nameset* list = namesetNew();
   // A file that could not be read whole is left alone: rewriting it would lose its other lines.
-  // For the same reason a line too long for a path is carried over as it stands.
-  if (readLineFile(treeFile, 0, LineReading{list, "", 0, LongLines::keepWhole}) == 0) {
+  if (loadTreeFileForRewrite(treeFile, list) == 0) {
     removePathFromNameset(path, list);
     writeNamesetToFile(treeFile, list);
   }

@@ -42,6 +42,11 @@ void appendCwdToFile(const char* file, int* keepDrive, int withParents);
 // literal pattern, its wildcard characters escaped where '\' is no path separator.
 void appendCwdToBanFile(const char* file, int* keepDrive);
 
+// Loads `file` for a rewrite: as loadTreeFile, but a line longer than a path is kept as it stands (not
+// normalised, not reported), so that writing the list back loses no line. 0, or -1 when the file could
+// not be opened or read whole (the caller then replaces nothing).
+int loadTreeFileForRewrite(const char* file, nameset* list);
+
 // Rewrites `treeFile` without `path` and everything below it (removePathFromNameset), its other
 // lines normalised as loadTreeFile reads them, but a line longer than a path kept as it stands (no
 // line is lost). The file is replaced atomically; when it cannot be read whole, nothing is replaced.

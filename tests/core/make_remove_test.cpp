@@ -389,8 +389,10 @@ TEST_F(MakeRemove, PartlyFailedRemovalKeepsTheRecordsOfWhatStillExists) {
     chown(tree.path(p).c_str(), 65534, 65534);
   }
   chown(file.c_str(), 65534, 65534);
-  // Records of directories gone before are dropped too where they lie below the top, and only there.
-  const std::string records = "/gone/elsewhere\n" + tree.path("t") + "\n" + tree.path("t/mine") + "\n" +
+  // Records of directories gone before are dropped too where they lie below the top, and only there;
+  // a line too long for a path is carried over as it stands.
+  const std::string overlong = "/" + std::string(1100, 'x');
+  const std::string records = "/gone/elsewhere\n" + overlong + "\n" + tree.path("t") + "\n" + tree.path("t/mine") + "\n" +
                               tree.path("t/mine/gone") + "\n" + tree.path("t/theirs") + "\n" +
                               tree.path("t-gone") + "\n";
   TempTree::writeFile(file, records);
@@ -404,7 +406,8 @@ TEST_F(MakeRemove, PartlyFailedRemovalKeepsTheRecordsOfWhatStillExists) {
             std::string::npos);
   EXPECT_FALSE(TempTree::exists(tree.path("t/mine")));
   EXPECT_TRUE(TempTree::exists(tree.path("t/theirs/file")));
-  EXPECT_EQ(TempTree::readFile(file), "/gone/elsewhere\n" + tree.path("t") + "\n" + tree.path("t/theirs") +
+  EXPECT_EQ(TempTree::readFile(file), "/gone/elsewhere\n" + overlong + "\n" + tree.path("t") + "\n" +
+                                          tree.path("t/theirs") +
                                           "\n" + tree.path("t-gone") + "\n");
 }
 
