@@ -58,6 +58,14 @@ void readPath(FILE* stream, char* path) {
   }
 }
 
+// Cuts every trailing '/' but keeps a root ("/", and "c:/" where there are drives).
+void stripTrailingSlashes(char* path) {
+  for (int length = static_cast<int>(std::strlen(path)); length > 1; length--) {
+    stripTrailingSlash(path, length, 1);
+    if (path[length - 1] != '\0') return;
+  }
+}
+
 }  // namespace
 
 void matchAliasFile(const char* pattern, const char* aliasFile, nameset* perfect, nameset* wild,
@@ -71,8 +79,12 @@ void matchAliasFile(const char* pattern, const char* aliasFile, nameset* perfect
   while (readWord(file.stream, word, &tooLong)) {
     readPath(file.stream, path);
     if (tooLong || path[0] == '\0' || std::strcmp(word, key) != 0) continue;
-    if (isInNamesetNoCase(path, perfect)) continue;
-    addToNamesetArray(textNew(path), wildOnly == 1 ? wild : perfect);
+    // The path names its directory without trailing slashes, as the tree-data lines do: else
+    // "/a/src/" would be listed beside "/a/src", and -j could never step past it.
+    stripTrailingSlashes(path);
+    nameset* target = wildOnly == 1 ? wild : perfect;
+    if (isInNamesetNoCase(path, target)) continue;
+    addToNamesetArray(textNew(path), target);
   }
 }
 

@@ -6,7 +6,8 @@ namespace zib {
 
 // Adds the path of every alias line of `aliasFile` whose word equals `pattern` less one leading '/'
 // (case counts) to `perfect`, or to `wild` when `wildOnly` is 1, unless that path already names a
-// directory of `perfect` (the platform's case rule). The added texts are fresh copies owned by the
+// directory of the list it would join (the platform's case rule). A path is added and compared
+// without its trailing slashes (a root keeps its '/'). The added texts are fresh copies owned by the
 // list. A file that cannot be opened adds nothing and prints nothing.
 void matchAliasFile(const char* pattern, const char* aliasFile, nameset* perfect, nameset* wild,
                     int wildOnly);

@@ -243,8 +243,13 @@ int nextMatchAfterCwd(nameset* list, const int* keepDrive) {
     cwd[0] = '\0';
   }
   int found = indexOfTextInNameset(cwd, list);
-  if (found < 0 || found + 1 >= list->size) return 1;
-  return found + 2;
+  if (found < 0) return 1;
+  // The same directory can be listed more than once: the next different one is taken, wrapping.
+  for (int step = 1; step < list->size; step++) {
+    int next = (found + step) % list->size;
+    if (!list->array[next] || std::strcmp(list->array[next], cwd) != 0) return next + 1;
+  }
+  return 1;
 }
 
 }  // namespace zib

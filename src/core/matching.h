@@ -25,9 +25,9 @@ int isInNamesetNoCase(const char* name, const nameset* set);
 // 1 when `filters` is not empty and `path` matches none of its patterns (case ignored); else 0.
 int failsFilter(const char* path, const nameset* filters);
 
-// The -j choice: sorts `list` in place (strcoll) and returns the 1-based position of the entry after
-// the current directory (1 when the current directory is the last entry or not in the list); 0 for a
-// null `list`. Without *keepDrive the current directory loses its drive prefix before the lookup.
+// The -j choice: sorts `list` in place (strcoll) and returns the 1-based position of the first entry
+// after the current directory that names another directory, wrapping from the last entry to the first
+// (1 when the current directory is not in the list or is all of it); 0 for a null `list`. Without *keepDrive the current directory loses its drive prefix before the lookup.
 int nextMatchAfterCwd(nameset* list, const int* keepDrive);
 
 }  // namespace zib

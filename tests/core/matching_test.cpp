@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -362,17 +363,31 @@ TEST(NextMatchAfterCwd, CyclesThroughTheSortedMatches) {
   TempTree tree;
   for (const char* d : {"a", "b", "c", "d"}) tree.dirs(d);
   struct Row {
+    std::vector<std::string> matches;  // as found, before sorting
     std::string cwd;
     int position;
   };
-  const Row rows[] = {{"a", 2}, {"b", 3}, {"c", 1}, {"d", 1}};
+  const Row rows[] = {
+      {{"c", "a", "b"}, "a", 2},
+      {{"c", "a", "b"}, "b", 3},
+      {{"c", "a", "b"}, "c", 1},
+      {{"c", "a", "b"}, "d", 1},
+      // A directory listed twice is stepped past as a whole, also when it ends the list.
+      {{"b", "a", "b", "c"}, "b", 4},
+      {{"b", "a", "b"}, "b", 1},
+      {{"a", "b", "a"}, "a", 3},
+      {{"a", "a"}, "a", 1},
+  };
   int keepDrive = 1;
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.cwd);
-    nameset* list = namesetOf({tree.path("c"), tree.path("a"), tree.path("b")});
+    SCOPED_TRACE(::testing::PrintToString(row.matches) + " in " + row.cwd);
+    std::vector<std::string> paths;
+    for (const std::string& m : row.matches) paths.push_back(tree.path(m));
+    nameset* list = namesetOf(paths);
     tree.enter(row.cwd);
     EXPECT_EQ(nextMatchAfterCwd(list, &keepDrive), row.position);
-    EXPECT_EQ(contentsOf(list), (std::vector<std::string>{tree.path("a"), tree.path("b"), tree.path("c")}));
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(contentsOf(list), paths);
     freeNameset(list, 1);
   }
   EXPECT_EQ(nextMatchAfterCwd(nullptr, &keepDrive), 0);

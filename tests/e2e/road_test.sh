@@ -138,6 +138,22 @@ for start in "$H" "$H/projects/src/lib"; do
   check "-j lib from $start: where" "$H/projects/src/lib" "$WHERE"
 done
 
+# An alias naming a directory the scan found too (also with a trailing slash) is listed once, and -j -w
+# steps on to the next directory rather than staying where it is.
+printf 'src %s\nsrc %s/\n' "$H/work/src" "$H/work/src" >"$H/alias.zib"
+cd "$H"
+run -od -w src
+check_run "-od -w src with an alias" 0 "$(lines "$H/projects/src" "$H/work/src" "$H/work/srcold")
+" ""
+cd "$H/projects/src"
+for expected in "$H/work/src" "$H/work/srcold" "$H/projects/src"; do
+  run -j -w src
+  check_run "-j -w src with an alias" 0 "$expected
+" ""
+  check "-j -w src with an alias: where" "$expected" "$WHERE"
+done
+rm "$H/alias.zib"
+
 # -c with -od prints the name and changes nothing; with -j the escaped directory stands in for the arrow line.
 cd "$H"
 run -c -od "$H/docs/my docs"
