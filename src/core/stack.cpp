@@ -126,11 +126,14 @@ int stackWrite(const ZibStack* stack, const char* stackFile) {
 
 int stackAdd(ZibStack* stack, const char* directory) {
   if (stack->maxsize <= 0) return 0;
-  int slot = stack->lastadded + 1;
-  if (slot >= stack->maxsize || slot < 0) slot = 0;
-  // Never leave a slot without a text between the entries.
-  if (slot > stack->size) slot = stack->size;
-  if (slot < stack->size) freeText(stack->dir[slot]);
+  // While the ring has a free slot nothing is replaced: the new entry takes the next free slot, also
+  // when lastadded is not the last entry (a smaller ring written before, a hand-made header).
+  int slot = stack->size;
+  if (stack->size >= stack->maxsize) {
+    slot = stack->lastadded + 1;
+    if (slot >= stack->maxsize || slot < 0) slot = 0;
+    freeText(stack->dir[slot]);
+  }
   putElementAtZibStackDir(textNew(directory), slot, stack);
   stack->lastadded = stack->current = slot;
   return 0;

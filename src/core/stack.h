@@ -16,8 +16,9 @@ int stackRead(ZibStack* stack, const char* stackFile);
 // <= 0; on failure prints the write-access message and leaves the old file. Always 0.
 int stackWrite(const ZibStack* stack, const char* stackFile);
 
-// Puts a copy of `directory` in the slot after lastadded (wrapping at maxsize, replacing the oldest
-// entry of a full ring) and makes it lastadded and current. Always 0.
+// Puts a copy of `directory` in the next free slot while the ring is not full, else in the slot
+// after lastadded (wrapping at maxsize), replacing the oldest entry; makes it lastadded and current.
+// Always 0.
 int stackAdd(ZibStack* stack, const char* directory);
 
 // Moves current `steps` entries back (stackPush, "-") or forward (stackPop, "+") around the ring

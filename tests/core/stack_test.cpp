@@ -103,6 +103,11 @@ TEST(StackAdd, RingRule) {
       {{"/0", "/1", "/2"}, 0, 0, 3, {"/0", "/new", "/2"}, 1},
       // A hand-made slot past the entries never leaves a slot without a text.
       {{"/a"}, 5, 5, 10, {"/a", "/new"}, 1},
+      // While slots are free no entry is replaced, wherever lastadded stands (a ring written
+      // smaller by -z, a header read as 0 0).
+      {{"/a", "/b", "/c"}, 1, 1, 10, {"/a", "/b", "/c", "/new"}, 3},
+      {{"/a", "/b", "/c"}, 0, 0, 10, {"/a", "/b", "/c", "/new"}, 3},
+      {{"/a", "/b", "/c"}, 1, 1, 4, {"/a", "/b", "/c", "/new"}, 3},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::PrintToString(row.expected));

@@ -106,4 +106,33 @@ check_file "bad stack file rewritten" "$H/stack.zib" "0 0
 $H
 "
 
+# While the ring has free slots a push replaces no entry: not after a smaller ring was written with -z,
+# nor after a hand-made header whose slot is not the last entry.
+rm "$H/stack.zib"
+for i in 1 2 3 4 5 6 7 8 9 10; do mkdir -p "$H/s/$i"; done
+for i in 1 2 3 4 5 6 7 8; do run -q -c "$H/s/$i"; done
+run -z 3 -q -c "$H/s/9"
+check_file "-z 3: three slots" "$H/stack.zib" "1 1
+$H/s/1
+$H/s/9
+$H/s/3
+"
+run -q -c "$H/s/10"
+check_file "ten slots again: s/3 kept" "$H/stack.zib" "3 3
+$H/s/1
+$H/s/9
+$H/s/3
+$H/s/10
+"
+for header in "0 0" "1 -3" "99999999999 2"; do
+  printf '%s\n%s\n%s\n%s\n' "$header" "$H/s/1" "$H/s/2" "$H/s/3" >"$H/stack.zib"
+  run -q -c "$H/s/10"
+  check_file "push after the header $header" "$H/stack.zib" "3 3
+$H/s/1
+$H/s/2
+$H/s/3
+$H/s/10
+"
+done
+
 finish
