@@ -7,6 +7,7 @@
 #include "core/line_stream.h"
 #include "core/matching.h"
 #include "core/tree_data.h"
+#include "paths/fs.h"
 
 namespace zib {
 namespace {
@@ -71,7 +72,7 @@ void stripTrailingSlashes(char* path) {
 void matchAliasFile(const char* pattern, const char* aliasFile, nameset* perfect, nameset* wild,
                     int wildOnly) {
   const char* key = pattern[0] == '/' ? pattern + 1 : pattern;
-  InputFile file(aliasFile);
+  ScopedFile file(aliasFile, "r");
   if (!file.stream) return;
   char word[kWordBufferSize];
   char path[kPathBufferSize + 1];

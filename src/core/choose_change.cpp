@@ -38,10 +38,8 @@ void listVerbose(const RunState& state) {
 }
 
 int canBeRead(const char* file) {
-  FILE* stream = zib_fopen(file, "r");
-  if (stream == nullptr) return 0;
-  std::fclose(stream);
-  return 1;
+  ScopedFile stream(file, "r");
+  return stream.stream != nullptr;
 }
 
 // Copies the chosen `path` into `state.target`. A path too long for it is refused (never cut, which could

@@ -14,19 +14,6 @@ namespace {
 constexpr int kMaxLine = kPathBufferSize - 1;
 constexpr size_t kBlockSize = 1 << 20;
 
-// Owns the file being read, opened through the path layer; its descriptor is read in large
-// blocks directly, never through the stream's own buffer.
-struct InputDescriptor {
-  FILE* stream;
-  int fd;
-  explicit InputDescriptor(const char* name) : stream(zib_fopen(name, "r")), fd(stream ? fileno(stream) : -1) {}
-  ~InputDescriptor() {
-    if (stream) std::fclose(stream);
-  }
-  InputDescriptor(const InputDescriptor&) = delete;
-  InputDescriptor& operator=(const InputDescriptor&) = delete;
-};
-
 // The byte-by-byte cutting of zib_getline, for the lines the fast road cannot take whole: lines
 // of 1027 characters or more, and blocks holding a carriage return or a NUL.
 struct SlowLine {
@@ -110,8 +97,10 @@ void takeLines(Block* block, SlowLine* slow, LineHandler take, void* context) {
 }  // namespace
 
 int forEachLineOfFile(const char* file, LineHandler take, void* context) {
-  InputDescriptor input(file);
-  if (input.fd < 0) return -1;
+  ScopedFile input(file, "r");
+  if (input.stream == nullptr) return -1;
+  // The descriptor is read in large blocks directly, never through the stream's own buffer.
+  const int fd = fileno(input.stream);
   static Block block;
   SlowLine slow{};
   block.begin = block.end = 0;
@@ -120,7 +109,7 @@ int forEachLineOfFile(const char* file, LineHandler take, void* context) {
     std::memmove(block.data, block.data + block.begin, kept);
     block.begin = 0;
     block.end = kept;
-    ssize_t got = readSome(input.fd, block.data + kept, kBlockSize - kept);
+    ssize_t got = readSome(fd, block.data + kept, kBlockSize - kept);
     if (got < 0) return -2;
     if (got == 0) break;
     block.end += static_cast<size_t>(got);

@@ -1,25 +1,10 @@
 #pragma once
-// Reading the line files of the directory database: a stream owner for the readers that go
-// through zib_getline, the test whether a line that filled zib_getline's buffer goes on, and a
+// Reading the line files of the directory database: the test whether a line that filled zib_getline's buffer goes on, and a
 // fast reader of whole files (large blocks, no allocation per line) that cuts lines exactly as
 // zib_getline cuts them.
 #include <cstdio>
 
-#include "paths/fs.h"
-
 namespace zib {
-
-// Owns a stream opened for reading with mode "r" through the path layer (zib_fopen); `stream` is
-// null when the file cannot be opened. The stream is closed when the owner goes out of scope.
-struct InputFile {
-  FILE* stream;
-  explicit InputFile(const char* name) : stream(zib_fopen(name, "r")) {}
-  ~InputFile() {
-    if (stream) std::fclose(stream);
-  }
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-};
 
 // To be called right after zib_getline filled its buffer (1027 characters): 1 when the line of
 // `stream` goes on, so that what was read is only its first piece; 0 when only carriage returns

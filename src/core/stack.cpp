@@ -12,6 +12,7 @@
 #include "core/line_stream.h"
 #include "core/tree_data.h"
 #include "paths/file_rewrite.h"
+#include "paths/fs.h"
 #include "paths/path_rules.h"
 
 namespace zib {
@@ -91,7 +92,7 @@ text moveTo(ZibStack* stack, long long slot) {
 int stackRead(ZibStack* stack, const char* stackFile) {
   stack->lastadded = stack->current = -1;
   if (stack->maxsize <= 0) return 0;
-  InputFile file(stackFile);
+  ScopedFile file(stackFile, "r");
   if (!file.stream) return 0;
   int lastadded = 0;
   int current = 0;

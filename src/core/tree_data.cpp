@@ -23,14 +23,6 @@ namespace zib {
 
 namespace {
 
-// Closes the stream it holds when it goes out of scope.
-struct OpenFile {
-  FILE* stream;
-  ~OpenFile() {
-    if (stream != nullptr) std::fclose(stream);
-  }
-};
-
 int holdsLineBreak(const char* path) { return std::strpbrk(path, "\n\r") != nullptr; }
 
 // The current directory in the stored form, or -1 after a message when it cannot be stored in a
@@ -124,7 +116,7 @@ void keepLineOf(char* line, std::size_t length, const LineReading& reading) {
 
 // Reads every line of `file` as `reading` says (see loadTreeFile).
 int readLineFile(const char* file, int silent, const LineReading& reading) {
-  OpenFile in{zib_fopen(file, "r")};
+  ScopedFile in(file, "r");
   if (in.stream == nullptr) {
     if (silent != 1) std::fprintf(stderr, _("Zib: error: Permission denied to open file %s\n"), file);
     return -1;
@@ -150,7 +142,7 @@ int readLineFile(const char* file, int silent, const LineReading& reading) {
 
 // Appends `path`, and with `withParents` its ancestors but the root, to `file`; reports each line.
 void appendLines(const char* file, char* path, int withParents) {
-  OpenFile out{zib_fopen(file, "a")};
+  ScopedFile out(file, "a");
   if (out.stream == nullptr) {
     std::fprintf(stderr, _("Zib: error: Write access to file %s denied.\n"), file);
     return;

@@ -29,4 +29,16 @@ int zib_isdir(const char* path);
 // or null with errno (also for a null `path`). Files rewritten whole go through paths/file_rewrite.h.
 FILE* zib_fopen(const char* path, const char* mode);
 
+// Owns a data file opened with zib_fopen for the scope of a function; `stream` is null when the file
+// cannot be opened (errno set). The stream is closed when the owner goes out of scope.
+struct ScopedFile {
+  FILE* stream;
+  ScopedFile(const char* path, const char* mode) : stream(zib_fopen(path, mode)) {}
+  ~ScopedFile() {
+    if (stream != nullptr) std::fclose(stream);
+  }
+  ScopedFile(const ScopedFile&) = delete;
+  ScopedFile& operator=(const ScopedFile&) = delete;
+};
+
 }  // namespace zib
