@@ -5,7 +5,6 @@
 
 #include <dirent.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -577,9 +576,7 @@ TEST_F(DiskScan, WriteFailureLeavesTheOldDatabase) {
   int status = runInChild(
       [&] {
         // Files may grow to 4 KiB only: the scan's writes fail as on a full disk.
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
+        limitFileSize(4096);
         scanWithoutCapture(tree.path("big"), file);
       },
       0, output);

@@ -2,12 +2,10 @@
 // the writers' failures.
 #include "core/go_script.h"
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -246,9 +244,7 @@ TEST(WriteGoScript, FailedWriteAfterTheOpenIsReported) {
     return [write] {
       setenv("LC_ALL", "C", 1);
       unsetenv("BASH");
-      std::signal(SIGXFSZ, SIG_IGN);
-      rlimit limit{1000, 1000};
-      setrlimit(RLIMIT_FSIZE, &limit);
+      limitFileSize(1000);
       write();
       std::fflush(nullptr);
       _exit(7);

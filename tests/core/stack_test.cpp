@@ -2,10 +2,8 @@
 // stack files, stack-word counts and the choice of an entry.
 #include "core/stack.h"
 
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 
 #include <climits>
 #include <string>
@@ -279,9 +277,7 @@ TEST(StackFile, FailedWriteAfterTheOpenIsReported) {
   int status = runInChild(
       [&] {
         setenv("LC_ALL", "C", 1);
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{1000, 1000};
-        setrlimit(RLIMIT_FSIZE, &limit);
+        limitFileSize(1000);
         stackWrite(stack, file.c_str());
       },
       0, output);

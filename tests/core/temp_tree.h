@@ -9,6 +9,7 @@
 #include <grp.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -112,6 +113,14 @@ class TempTree {
 };
 
 // The lines of a file's content, without their line feeds.
+// Stands in for a full disk in a child process: a write that would make a file larger than `bytes`
+// fails with EFBIG (instead of the process being killed by SIGXFSZ).
+inline void limitFileSize(rlim_t bytes) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{bytes, bytes};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 inline std::vector<std::string> linesOf(const std::string& content) {
   std::vector<std::string> lines;
   std::size_t start = 0;
