@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "browser/tree_build.h"
 #include "chooser/text_columns.h"
 #include "containers/i18n.h"
@@ -270,7 +268,7 @@ const char* getTreeLine(const dirnode* node, int childY, const int* lineY, const
 
 void dumpTree(const dirnode* tree) {
   if (!tree) return;
-  printToTerminal = isatty(fileno(stdout));
+  printToTerminal = stdoutIsTerminal();
   if (isFreshLayout(tree)) {
     printFreshTree(tree);
     return;

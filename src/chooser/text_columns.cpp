@@ -92,8 +92,10 @@ std::string displayForm(const char* text) {
 
 std::string stdoutForm(const char* text) {
   if (text == nullptr) return std::string();
-  if (isatty(fileno(stdout))) return displayForm(text);
+  if (stdoutIsTerminal()) return displayForm(text);
   return text;
 }
+
+int stdoutIsTerminal() { return isatty(fileno(stdout)); }
 
 }  // namespace zib

@@ -24,4 +24,7 @@ std::string displayForm(const char* text);
 // window; unchanged otherwise, for the scripts that read exact paths. An empty text for null.
 std::string stdoutForm(const char* text);
 
+// 1 when standard output is a terminal, where lines naming directories are shown in their display form.
+int stdoutIsTerminal();
+
 }  // namespace zib
