@@ -11,17 +11,13 @@ mkdir -p "$H/x/$red/deep" "$H/y/$red/deep" "$H/x/$title"
 cd "$H"
 run_direct -s >/dev/null
 
-# on_terminal ARGS...: runs the program from the home with its standard output on a pseudo-terminal
-# (script) and nothing to read; sets OUT to what reached the terminal, its carriage returns dropped.
-on_terminal() {
-  local command
-  printf -v command '%q ' "$ZIB" -G "$T/go" "$@"
-  OUT=$(cd "$H" && script -qec "$command </dev/null" /dev/null </dev/null | tr -d '\r'; echo .)
-  OUT=${OUT%.}
+# zib_on_terminal ARGS...: the program run from the home on a pseudo-terminal (OUT as on_terminal sets it).
+zib_on_terminal() {
+  cd "$H" && on_terminal "$ZIB" -G "$T/go" "$@"
 }
 
 # -> DIR of a change
-on_terminal -c "$H/x/$red"
+zib_on_terminal -c "$H/x/$red"
 check "arrow on a terminal" "-> $H/x/esc?[31mRED
 " "$OUT"
 run_direct -c "$H/x/$red"
@@ -29,12 +25,12 @@ check_run "arrow piped" 0 "-> $H/x/$red
 " ""
 
 # the window title
-on_terminal "$title"
+zib_on_terminal "$title"
 check "title on a terminal" "-> $H/x/t?]0;TITLE?
 " "$OUT"
 
 # -od and the numbered list of -o
-on_terminal -od deep
+zib_on_terminal -od deep
 check "-od on a terminal" "$H/x/esc?[31mRED/deep
 $H/y/esc?[31mRED/deep
 " "$OUT"
@@ -42,7 +38,7 @@ run_direct -od deep
 check_run "-od piped" 0 "$H/x/$red/deep
 $H/y/$red/deep
 " ""
-on_terminal -o deep
+zib_on_terminal -o deep
 check "-o on a terminal" "1  $H/x/esc?[31mRED/deep
 2  $H/y/esc?[31mRED/deep
 
@@ -50,14 +46,14 @@ Perfect match for 2 directories.
 Please choose one (<Enter> to abort): " "$OUT"
 
 # the stack of = with -od
-on_terminal -od =
+zib_on_terminal -od =
 check "stack on a terminal" "$H/x/esc?[31mRED
 $H/x/esc?[31mRED
 $H/x/t?]0;TITLE? *
 " "$OUT"
 
 # -j prints the escaped word, control bytes in bash's $'\ooo' form, terminal or not
-on_terminal -j -c "$H/x/$red"
+zib_on_terminal -j -c "$H/x/$red"
 check "-j on a terminal" "$H/x/esc\$'\\033'\\[31mRED
 " "$OUT"
 

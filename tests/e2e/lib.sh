@@ -95,6 +95,16 @@ scanned_tree() {
   run_direct -s >/dev/null
 }
 
+# on_terminal COMMAND...: runs the command with its standard output on a pseudo-terminal (script) and
+# nothing to read; sets OUT to what reached the terminal, carriage returns dropped. script hands the command
+# line to $SHELL, which need not be bash (CI's is sh): the %q quoting below is bash's, so bash runs it.
+on_terminal() {
+  local command
+  printf -v command '%q ' "$@"
+  OUT=$(SHELL=$BASH script -qec "$command </dev/null" /dev/null </dev/null | tr -d '\r'; echo .)
+  OUT=${OUT%.}
+}
+
 # The idle go script: a single empty line.
 idle=$'\n'
 

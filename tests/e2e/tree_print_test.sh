@@ -84,9 +84,9 @@ check "-gd first run: the scan wrote the default file" 1 "$(grep -c -x -F "$H/wo
 # so that the name cannot recolour the screen; piped, the print carries the exact bytes.
 mkdir -p "$T/ctl"
 printf '%s\n' $'/a/esc\e[31mRED' /a/b >"$T/ctl/treedata.zib"
-printf -v command '%q ' "$ZIB" -G "$T/ctl" -gd
-out=$(ZIBHOME=$T/ctl script -qec "$command </dev/null" /dev/null </dev/null | tr -d '\r')
-check "-gd on a terminal: control bytes as '?'" "$(lines ' / --- a -+- b ' "          \`- esc?[31mRED ")" "$out"
+ZIBHOME=$T/ctl on_terminal "$ZIB" -G "$T/ctl" -gd
+check "-gd on a terminal: control bytes as '?'" "$(lines ' / --- a -+- b ' "          \`- esc?[31mRED ")
+" "$OUT"
 ZIBHOME=$T/ctl run_direct -gd
 check_run "-gd piped: the exact bytes" 0 "$(lines ' / --- a -+- b ' $'          `- esc\e[31mRED ')
 " ""
