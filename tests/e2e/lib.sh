@@ -7,6 +7,9 @@ set -u
 export LC_ALL=C
 unset LANGUAGE ZIBEXCLUDE ZIBBAN ZIBFILTER ZIBUSERSHOME ZIBLOCALEDIR ZIBHOME BASH_ENV CDPATH TEMP TMP
 export -n BASH 2>/dev/null
+# script and tmux hand the command lines the tests build with printf %q to $SHELL, and that quoting is
+# bash's: the caller's SHELL may be sh (as in CI).
+export SHELL=$BASH
 
 T=$(mktemp -d)
 T=$(cd "$T" && pwd -P)
@@ -96,12 +99,11 @@ scanned_tree() {
 }
 
 # on_terminal COMMAND...: runs the command with its standard output on a pseudo-terminal (script) and
-# nothing to read; sets OUT to what reached the terminal, carriage returns dropped. script hands the command
-# line to $SHELL, which need not be bash (CI's is sh): the %q quoting below is bash's, so bash runs it.
+# nothing to read; sets OUT to what reached the terminal, carriage returns dropped.
 on_terminal() {
   local command
   printf -v command '%q ' "$@"
-  OUT=$(SHELL=$BASH script -qec "$command </dev/null" /dev/null </dev/null | tr -d '\r'; echo .)
+  OUT=$(script -qec "$command </dev/null" /dev/null </dev/null | tr -d '\r'; echo .)
   OUT=${OUT%.}
 }
 
