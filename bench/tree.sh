@@ -2,11 +2,14 @@
 # Times the tree print (zib -gd) on a tree-data file of a million directories against sort(1) of the
 # same file, the least any tree print must do, and reports the ratio and the peak memory of both.
 # Usage: bench/tree.sh [path of zib]   (default: $ZIB, else build/zib beside this script's tree)
-# Environment: BENCH_LINES (1000000), BENCH_LOCALE (C), BENCH_RUNS (3, the best run counts).
+# Environment: BENCH_LINES (1000000), BENCH_LOCALE (C), BENCH_RUNS (3, the best run counts),
+# BENCH_SHAPE (disk: a disk-like tree; wide: one directory holding every other line, the worst case of
+# the child lookup).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 zib=${1:-${ZIB:-$here/build/zib}}
 lines=${BENCH_LINES:-1000000}
+shape=${BENCH_SHAPE:-disk}
 runs=${BENCH_RUNS:-3}
 export LC_ALL=${BENCH_LOCALE:-C}
 [ -x "$zib" ] || { echo "no zib at $zib (give its path as the argument)" >&2; exit 2; }
@@ -16,11 +19,15 @@ trap 'rm -rf "$work"' EXIT
 
 # A disk-like tree in scan order: a wide top, directories of up to 30 entries near the top and up to 8
 # further down, at most 12 levels, names of 3 to 12 characters drawn from a fixed seed.
-awk -v target="$lines" 'BEGIN {
+awk -v target="$lines" -v shape="$shape" 'BEGIN {
   srand(20261227)
   chars = "abcdefghijklmnopqrstuvwxyz0123456789_-."
   common[0] = "src"; common[1] = "lib"; common[2] = "include"; common[3] = "test"; common[4] = "doc"
   n = 0; top = -1
+  if (shape == "wide") {
+    for (n = 0; n < target; n++) printf "/wide/%08x\n", int(rand() * 4294967296)
+    exit
+  }
   while (n < target) {
     if (top < 0) { top = 0; stack[0] = "/r" n; depth[0] = 0 }
     parent = stack[top]; d = depth[top]; top--
@@ -39,7 +46,7 @@ awk -v target="$lines" 'BEGIN {
     }
   }
 }' >"$work/treedata.zib"
-echo "tree-data file: $(wc -l <"$work/treedata.zib") lines, $(du -k "$work/treedata.zib" | cut -f1) KiB, locale $LC_ALL"
+echo "tree-data file ($shape): $(wc -l <"$work/treedata.zib") lines, $(du -k "$work/treedata.zib" | cut -f1) KiB, locale $LC_ALL"
 
 # measure COMMAND...: the best elapsed seconds of $runs runs and the peak resident set in KiB of that
 # run, as "seconds kib" (kib "n/a" without GNU time).

@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "browser/child_index.h"
 #include "browser/tree_nav.h"
 #include "chooser/list_sort.h"
 #include "chooser/text_columns.h"
@@ -28,10 +27,6 @@ constexpr int kLinearLookupLimit = 8;
 // How many texts ahead of the one being added the build asks the memory for.
 constexpr int kPrefetchAhead = 8;
 
-// For one build: for every node with more than kLinearLookupLimit children, its children by name,
-// the first child of each name (the one that the one-by-one lookup finds).
-using ChildIndex = std::unordered_map<const dirnode*, std::unordered_map<std::string_view, dirnode*>>;
-
 dirnode* findChildLinear(const char* name, const dirnode* node) {
   int position = indexOfSubdirByName(name, node);
   return position < 0 ? nullptr : node->subdirs[position];
@@ -39,15 +34,7 @@ dirnode* findChildLinear(const char* name, const dirnode* node) {
 
 dirnode* findChild(const char* name, const dirnode* node, ChildIndex* index) {
   if (!index || node->size <= kLinearLookupLimit || node->fold == 1) return findChildLinear(name, node);
-  auto [entry, isNew] = index->try_emplace(node);
-  if (isNew) {
-    for (int i = 0; i < node->size; i++) {
-      const dirnode* child = node->subdirs[i];
-      if (child && child->name) entry->second.emplace(child->name, node->subdirs[i]);
-    }
-  }
-  auto found = entry->second.find(name);
-  return found == entry->second.end() ? nullptr : found->second;
+  return findIndexedChild(name, node, index);
 }
 
 // Appends a new child named `name` to `node`, linked after the last child.
@@ -57,10 +44,7 @@ dirnode* addChild(const char* name, dirnode* node, ChildIndex* index) {
   setNameOfDirnode(textNew(name), child);
   if (last) last->down = child;
   addToDirnode(child, node);
-  if (index) {
-    auto entry = index->find(node);
-    if (entry != index->end()) entry->second.emplace(child->name, child);
-  }
+  if (index) addToChildIndex(child, node, index);
   return child;
 }
 
