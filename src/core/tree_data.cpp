@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "containers/i18n.h"
 #include "containers/nameset.h"
@@ -22,6 +23,8 @@
 namespace zib {
 
 namespace {
+
+constexpr std::size_t kReadBlockSize = 256 * 1024;
 
 int holdsLineBreak(const char* path) { return std::strpbrk(path, "\n\r") != nullptr; }
 
@@ -116,11 +119,15 @@ void keepLineOf(char* line, std::size_t length, const LineReading& reading) {
 
 // Reads every line of `file` as `reading` says (see loadTreeFile).
 int readLineFile(const char* file, int silent, const LineReading& reading) {
+  // Read in large blocks: a whole disk's database is a hundred megabytes, and the stream's default
+  // block (a page) would cost a system call for every few dozen lines. The block outlives the stream.
+  auto block = std::make_unique_for_overwrite<char[]>(kReadBlockSize);
   ScopedFile in(file, "r");
   if (in.stream == nullptr) {
     if (silent != 1) std::fprintf(stderr, _("Zib: error: Permission denied to open file %s\n"), file);
     return -1;
   }
+  std::setvbuf(in.stream, block.get(), _IOFBF, kReadBlockSize);
   // One buffer for the whole file, grown to its longest line: getdelim finds each line feed in the
   // stream's own buffer, far faster than taking a character at a time.
   char* line = nullptr;
