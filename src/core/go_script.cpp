@@ -60,6 +60,8 @@ int replaceScript(const char* goFile, const std::string& content) {
     std::fprintf(stderr, _("Zib: error: Write access to file %s denied.\n"), goFile);
     return -1;
   }
+  // The script is made whole beforehand, so it goes out in one write, through no stream buffer.
+  std::setvbuf(out, nullptr, _IONBF, 0);
   std::fwrite(content.data(), 1, content.size(), out);
   if (commitRewrite(&rewrite) == 0) return 0;
   std::fprintf(stderr, _("Zib: error: writing file %s failed: %s\n"), goFile, std::strerror(errno));
