@@ -537,6 +537,20 @@ Lines namesIn(const std::string& dir) {
   return names;
 }
 
+// 1 when the process `pid` holds a file open in the directory `dir` other than `file`: the new
+// content of a rewrite, named or unnamed ("dir/#inode (deleted)").
+int holdsNewFileIn(pid_t pid, const std::string& dir, const std::string& file) {
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  for (const std::string& fd : namesIn(fds)) {
+    char target[4096];
+    ssize_t n = readlink((fds + "/" + fd).c_str(), target, sizeof target - 1);
+    if (n <= 0) continue;
+    target[n] = '\0';
+    if (std::strncmp(target, (dir + "/").c_str(), dir.size() + 1) == 0 && file != target) return 1;
+  }
+  return 0;
+}
+
 // A plain scan of `start` into `file` whose messages go where the process sends them, for the
 // child processes of the fault tests.
 void scanWithoutCapture(const std::string& start, const std::string& file) {
@@ -560,8 +574,8 @@ TEST_F(DiskScan, KilledScanLeavesTheOldDatabase) {
     scanWithoutCapture(tree.path("big"), file);
     _exit(0);
   }
-  // Kill it as soon as its new file exists beside the old one.
-  for (int tries = 0; tries < 200000 && namesIn(tree.path("db")).size() < 2; ++tries) usleep(50);
+  // Kill it as soon as it holds its new file open beside the old one: the scan is under way.
+  for (int tries = 0; tries < 200000 && !holdsNewFileIn(pid, tree.path("db"), file); ++tries) usleep(50);
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
