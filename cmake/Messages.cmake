@@ -23,7 +23,7 @@ function(zib_catalogues target po_dir dest_dir install)
       DEPENDS ${po})
     list(APPEND mo_files ${mo})
     if(install)
-      install(FILES ${mo} DESTINATION share/locale/${lang}/LC_MESSAGES)
+      install(FILES ${mo} DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${lang}/LC_MESSAGES)
     endif()
   endforeach()
   add_custom_target(${target} ALL DEPENDS ${mo_files})
@@ -33,5 +33,3 @@ zib_catalogues(catalogues ${CMAKE_SOURCE_DIR}/po ${CMAKE_BINARY_DIR}/locale TRUE
 # A catalogue of a made-up language that the tests use to prove messages are translated.
 zib_catalogues(test_catalogues ${CMAKE_SOURCE_DIR}/tests/po ${CMAKE_BINARY_DIR}/test-locale FALSE)
 
-install(TARGETS zib DESTINATION bin)
-install(FILES ${CMAKE_SOURCE_DIR}/shell/zib.bash DESTINATION share/zib)
