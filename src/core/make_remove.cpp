@@ -170,6 +170,12 @@ void dropGoneRecords(const char* treeFile, const char* top) {
   freeNameset(list, 1);
 }
 
+// 1 when the canonical path `path` names a root ("/", or "c:/" where paths keep their drive).
+int isRootPath(const char* path) {
+  const char* rest = hasDrivePrefix(path) ? path + 2 : path;
+  return rest[0] == '/' && rest[1] == '\0';
+}
+
 void removeTree(char* path, const char* treeFile, const SavedDir& saved) {
   if (!askRemoveTree(path)) return;
   if (returnToSavedDir(saved) != 0) return;
@@ -199,6 +205,8 @@ void makeDirAndRecord(char* path, const char* treeFile, int* keepDrive) {
 }
 
 void removeDirAndRecord(char* path, const char* treeFile, int recursive, int* keepDrive) {
+  char typed[kPathBufferSize];
+  std::snprintf(typed, sizeof typed, "%s", path);
   prepareTypedPath(path, keepDrive);
   if (zib_isdir(path) != 0) {
     std::fprintf(stderr, _("Zib: %s is not a directory.\n"), path);
@@ -214,6 +222,11 @@ void removeDirAndRecord(char* path, const char* treeFile, int recursive, int* ke
   // The records have the form of the scan's lines: the canonical path replaces the typed one.
   if (canonicalDirPath(path, path, keepDrive) < 0) return;
   if (recursive == 1) {
+    // One "y" must never empty the whole disk, whatever word led there ("", "/..", ".." from /tmp).
+    if (isRootPath(path)) {
+      std::fprintf(stderr, _("Zib: error: refusing to remove the root directory %s\n"), typed);
+      return;
+    }
     removeTree(path, treeFile, saved);
     return;
   }

@@ -9,11 +9,13 @@ void makeDirAndRecord(char* path, const char* treeFile, int* keepDrive);
 
 // Removes the directory `path` (a writable 1028-byte buffer, normalised in place and replaced by
 // its canonical path) and drops it with everything below it from `treeFile`. `recursive` 0 removes
-// an empty directory; 1 asks "y/n" on standard input first (end of input counts as "n") and then
-// removes everything in it without following links; its records are dropped when the directory is
-// gone afterwards, and after a partial failure only the records of the directories below it that
-// are gone. A symbolic link is never followed: `recursive` 0 refuses it, 1 unlinks the link itself
-// after the question (naming the path as typed) and drops the records of the link's own path.
+// an empty directory; 1 refuses a directory whose canonical path is a root, with a message naming
+// the word as given, and otherwise asks "y/n" on standard input first (end of input counts as "n")
+// and then removes everything in it without following links; its records are dropped when the
+// directory is gone afterwards, and after a partial failure only the records of the directories
+// below it that are gone. A symbolic link is never followed: `recursive` 0 refuses it, 1 unlinks
+// the link itself after the question (naming the path as typed) and drops the records of the
+// link's own path.
 void removeDirAndRecord(char* path, const char* treeFile, int recursive, int* keepDrive);
 
 // Empties the directory `path` (entered as typed) without following links: files and links are

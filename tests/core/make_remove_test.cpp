@@ -46,12 +46,11 @@ class MakeRemove : public testing::Test {
   }
 
   // Removes `dir`; with `recursive` the answers come from `input` on standard input.
-  Output remove(const std::string& dir, int recursive, const std::string& input = "") {
+  Output remove(const std::string& dir, int recursive, const std::string& input = "", int keepDrive = 1) {
     char path[kPathBufferSize];
     std::snprintf(path, sizeof path, "%s", dir.c_str());
     TempTree::writeFile(tree.path("input"), input);
     EXPECT_NE(std::freopen(tree.path("input").c_str(), "r", stdin), nullptr);
-    int keepDrive = 1;
     CaptureStdout();
     CaptureStderr();
     removeDirAndRecord(path, file.c_str(), recursive, &keepDrive);
@@ -188,6 +187,42 @@ TEST_F(MakeRemove, RemoveEmptyDirectory) {
     EXPECT_EQ(o.err, row.err);
     EXPECT_EQ(TempTree::readFile(file), row.after);
     EXPECT_EQ(TempTree::exists(tree.path(row.arg)), row.existsAfter);
+  }
+}
+
+// Where paths have drives, the root of any drive is refused as the root is; the drives' roots are
+// directories of the test's tree, and the answer is "n" all the same.
+TEST_F(MakeRemove, RemoveTreeRefusesTheRootOfADrive) {
+  tree.dirs("driveD/tmp");
+  struct Row {
+    std::string word;
+    int keepDrive;
+    std::string asked;  // the path of the question, empty when the word is refused
+  };
+  const std::vector<Row> rows = {
+      {"D:\\", 1, ""},
+      {"d:", 1, ""},
+      {"d:", 0, ""},
+      {"d:/tmp/..", 1, ""},
+      {"\\", 1, ""},
+      {"D:\\tmp", 1, "d:/tmp"},
+      {"D:\\tmp", 0, "/tmp"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.word + " keepDrive " + std::to_string(row.keepDrive));
+    tree.enter("");
+    ASSERT_EQ(useDosDrives(tree, kDriveLetterDirs), 0);
+    TempTree::writeFile(file, "/x\n");
+    Output o = remove(row.word, 1, "n\n", row.keepDrive);
+    useLinuxRulesForTests();
+    if (row.asked.empty()) {
+      EXPECT_EQ(o.out, "");
+      EXPECT_EQ(o.err, "Zib: error: refusing to remove the root directory " + row.word + "\n");
+    } else {
+      EXPECT_EQ(o.out, "Zib: Recursively remove " + row.asked + "  Are you sure? y/n :");
+      EXPECT_EQ(o.err, "");
+    }
+    EXPECT_EQ(zib_isdir(tree.path("driveD/tmp").c_str()), 0);
   }
 }
 

@@ -96,6 +96,29 @@ check "-rmtree y: removed" gone "$([ -e "$H/old" ] || echo gone)"
 check "-rmtree y: records gone" 0 "$(grep -c "^$H/old" "$H/treedata.zib")"
 check_idle "-rmtree"
 
+# -rmtree never offers to remove the root, whatever word leads there, and the run goes on with the next
+# word. Run as an unprivileged user and answered "n", so that a fault has nothing to remove.
+chmod 755 "$T"
+mkdir -m 777 "$T/nobody" "$T/nobody/victim"
+printf '%s\n' "$T/nobody/victim" >"$T/nobody/treedata.zib"
+chmod 666 "$T/nobody/treedata.zib"
+root_words=(
+  "/|$H" "|$H" "/.|$H" "//|$H" "/..|$H" "/tmp/..|$H" "$T/../..|$H"
+  # relative words, from the directory where they lead to the root
+  "..|/tmp" ".|/" "./|/"
+)
+for row in "${root_words[@]}"; do
+  word=${row%|*}
+  from=${row##*|}
+  out=$(cd "$from" && printf 'n\n' | HOME=$T/nobody setpriv --reuid=65534 --regid=65534 --clear-groups \
+    "$ZIB" -G "$T/nobody" -rmtree "$word" -rmtree "$T/nobody/victim" 2>"$T/err")
+  check "-rmtree '$word' from $from: only the next word is asked about" \
+    "Zib: Recursively remove $T/nobody/victim  Are you sure? y/n :" "$out"
+  check_file "-rmtree '$word' from $from: stderr" "$T/err" "Zib: error: refusing to remove the root directory $word
+"
+done
+check "-rmtree of the root: the next word answered n is kept" yes "$([ -d "$T/nobody/victim" ] && echo yes)"
+
 # -S scans below a path only; -A appends another scan; -x before a scan leaves a path out.
 run_direct -S "$H/work"
 check "-S: lines" "$(lines "$H/work" "$H/work/src" "$H/work/srcold")" "$(sort "$H/treedata.zib")"
