@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <string>
 
 #include "containers/i18n.h"
 #include "containers/nameset.h"
@@ -42,32 +44,147 @@ void reportDirectoryNotRemoved(const char* name) {
   std::fprintf(stderr, _("Zib: error: Permission denied to remove directory %s\n"), name);
 }
 
-// Empties the open directory `dir`: every entry that is not a real directory is unlinked (a link
-// goes, not what it points to); the subdirectories, listed first, are emptied and removed.
-void emptyLevel(const WalkDir* dir) {
-  nameQueue queue{};
+// Reports that the entry `name` (a directory when `isDir` is 1) was not removed, for the errno value
+// `cause`: a lack of permission in the words the message always had, any other cause by name.
+void reportNotRemoved(const char* name, int isDir, int cause) {
+  if (cause == EACCES || cause == EPERM) {
+    if (isDir) {
+      reportDirectoryNotRemoved(name);
+    } else {
+      std::fprintf(stderr, _("Zib: error: Permission denied to remove file %s\n"), name);
+    }
+  } else if (isDir) {
+    std::fprintf(stderr, _("Zib: error: cannot remove directory %s: %s\n"), name, std::strerror(cause));
+  } else {
+    std::fprintf(stderr, _("Zib: error: cannot remove file %s: %s\n"), name, std::strerror(cause));
+  }
+}
+
+// Why a directory was not removed when its rmdir failed with `error`: one still not empty was kept
+// by the first entry inside it that could not be removed, whose cause is `inside` (0 for none).
+int causeOfNotRemoved(int error, int inside) {
+  return (error == ENOTEMPTY || error == EEXIST) && inside != 0 ? inside : error;
+}
+
+// One level of the removal walk. The levels are kept on the heap, so that depth costs no stack; a
+// level's directory is open only while the walk works on that level.
+struct RemovalLevel {
+  WalkDir dir;
+  nameQueue pending;  // its subdirectories still to empty and remove
+  std::string name;   // its name in the level above (empty at the top)
+  int cause;          // errno of the first entry that could not be removed from it, 0 while none
+};
+
+// A deque never moves its elements, as WalkDir::parent of the level below needs.
+using RemovalStack = std::deque<RemovalLevel>;
+
+void noteCause(RemovalLevel* level, int cause) {
+  if (level->cause == 0) level->cause = cause;
+}
+
+// Unlinks every entry of the open `level` that is not a real directory (a link goes, not what it
+// points to) and queues its subdirectories.
+void clearLevel(RemovalLevel* level) {
   WalkList list;
-  if (walkListBegin(dir, &list) == 0) {
-    WalkEntry entry;
-    while (walkListNext(&list, &entry) == 1) {
-      if (entry.isDir) {
-        nameQueueAppend(&queue, entry.name);
-      } else if (walkUnlinkAt(dir, entry.name, 0) != 0) {
-        std::fprintf(stderr, _("Zib: error: Permission denied to remove file %s\n"), entry.name);
-      }
-    }
-    walkListEnd(&list);
+  if (walkListBegin(&level->dir, &list) != 0) {
+    noteCause(level, errno);
+    return;
   }
-  // Each level owns its name buffer: the name is still needed after the descent.
+  WalkEntry entry;
+  int got;
+  while ((got = walkListNext(&list, &entry)) == 1) {
+    if (entry.isDir) {
+      nameQueueAppend(&level->pending, entry.name);
+    } else if (walkUnlinkAt(&level->dir, entry.name, 0) != 0) {
+      int cause = errno;
+      reportNotRemoved(entry.name, 0, cause);
+      noteCause(level, cause);
+    }
+  }
+  if (got < 0) noteCause(level, errno);
+  walkListEnd(&list);
+}
+
+// Removes the emptied subdirectory `name` of the open `level`; `inside` is the cause that kept
+// something in it.
+void removeEmptied(RemovalLevel* level, const char* name, int inside) {
+  if (walkUnlinkAt(&level->dir, name, 1) == 0) return;
+  int cause = causeOfNotRemoved(errno, inside);
+  reportNotRemoved(name, 1, cause);
+  noteCause(level, cause);
+}
+
+// Opens the subdirectory `name` of the last level, closes that level and clears the new one; a
+// subdirectory that cannot be opened is only removed, which succeeds when it is empty.
+void descend(RemovalStack* stack, const char* name) {
+  RemovalLevel& parent = stack->back();
+  RemovalLevel child{};
+  if (walkOpenChild(&parent.dir, name, &child.dir) != 0) {
+    removeEmptied(&parent, name, errno);
+    return;
+  }
+  walkClose(&parent.dir);
+  child.name = name;
+  stack->push_back(std::move(child));
+  clearLevel(&stack->back());
+}
+
+// Comes back from the finished last level to the one above through "..", checked to be where the
+// walk came from, and removes the finished one. 0, or -1 with errno when the way back is lost.
+int ascend(RemovalStack* stack) {
+  RemovalLevel& level = stack->back();
+  if (walkReopenParent(&level.dir, &(*stack)[stack->size() - 2].dir) != 0) return -1;
+  walkClose(&level.dir);
+  std::string name = std::move(level.name);
+  int inside = level.cause;
+  stack->pop_back();
+  removeEmptied(&stack->back(), name.c_str(), inside);
+  return 0;
+}
+
+// The way back up is lost (a directory was moved meanwhile): the walk ends there, and every level
+// below the top stays, reported with `cause`.
+void abandonBelowTop(RemovalStack* stack, int cause) {
   char name[kPathBufferSize];
-  while (nameQueuePop(&queue, name)) {
-    WalkDir child;
-    if (walkOpenChild(dir, name, &child) == 0) {
-      emptyLevel(&child);
-      walkClose(&child);
-    }
-    if (walkUnlinkAt(dir, name, 1) != 0) reportDirectoryNotRemoved(name);
+  while (stack->size() > 1) {
+    RemovalLevel& level = stack->back();
+    reportNotRemoved(level.name.c_str(), 1, cause);
+    walkClose(&level.dir);
+    while (nameQueuePop(&level.pending, name)) continue;  // frees the names never reached
+    stack->pop_back();
   }
+  noteCause(&stack->front(), cause);
+}
+
+// Empties the open directory that is the only level of `stack`, depth first in the order listed,
+// holding two descriptors at most, and closes it. Returns the cause that kept something in it, 0
+// for none.
+int emptyOpenTree(RemovalStack* stack) {
+  clearLevel(&stack->front());
+  char name[kPathBufferSize];
+  for (;;) {
+    if (nameQueuePop(&stack->back().pending, name)) {
+      descend(stack, name);
+    } else if (stack->size() == 1) {
+      break;
+    } else if (ascend(stack) != 0) {
+      abandonBelowTop(stack, errno);
+      break;
+    }
+  }
+  walkClose(&stack->front().dir);
+  return stack->front().cause;
+}
+
+// Empties the directory `path` as removeTreeContents does; returns the cause that kept something in
+// it, 0 for none.
+int emptyDirectory(const char* path) {
+  if (path == nullptr) return EINVAL;
+  if (zib_chdir(path) != 0) return errno;
+  RemovalStack stack(1);
+  int cause = walkOpenTop(".", &stack.front().dir) == 0 ? emptyOpenTree(&stack) : errno;
+  zib_chdir("..");
+  return cause;
 }
 
 // Normalises `path`, makes its drive current and drops its prefix unless *keepDrive.
@@ -127,7 +244,7 @@ void removeLink(const char* path, const char* treeFile, int recursive, const Las
   }
   if (!askRemoveTree(path)) return;
   if (unlinkat(step.fd, step.name, 0) != 0) {
-    std::fprintf(stderr, _("Zib: error: Permission denied to remove file %s\n"), path);
+    reportNotRemoved(path, 0, errno);
     return;
   }
   char record[kPathBufferSize];
@@ -179,9 +296,9 @@ int isRootPath(const char* path) {
 void removeTree(char* path, const char* treeFile, const SavedDir& saved) {
   if (!askRemoveTree(path)) return;
   if (returnToSavedDir(saved) != 0) return;
-  removeTreeContents(path);
+  int inside = emptyDirectory(path);
   if (returnToSavedDir(saved) != 0) return;
-  if (zib_rmdir(path) != 0) reportDirectoryNotRemoved(path);
+  if (zib_rmdir(path) != 0) reportNotRemoved(path, 1, causeOfNotRemoved(errno, inside));
   // Records go only with their directories: a partly failed removal keeps what still exists.
   if (isGone(path)) {
     dropPathFromTreeFile(treeFile, path);
@@ -238,14 +355,6 @@ void removeDirAndRecord(char* path, const char* treeFile, int recursive, int* ke
   dropPathFromTreeFile(treeFile, path);
 }
 
-void removeTreeContents(const char* path) {
-  if (path == nullptr || zib_chdir(path) != 0) return;
-  WalkDir top;
-  if (walkOpenTop(".", &top) == 0) {
-    emptyLevel(&top);
-    walkClose(&top);
-  }
-  zib_chdir("..");
-}
+void removeTreeContents(const char* path) { emptyDirectory(path); }
 
 }  // namespace zib

@@ -19,8 +19,10 @@ void makeDirAndRecord(char* path, const char* treeFile, int* keepDrive);
 void removeDirAndRecord(char* path, const char* treeFile, int recursive, int* keepDrive);
 
 // Empties the directory `path` (entered as typed) without following links: files and links are
-// unlinked relative to their directory's descriptor, subdirectories are emptied and removed.
-// Failures are reported per entry. The directory itself stays. Afterwards the current directory is
+// unlinked relative to their directory's descriptor, subdirectories are emptied and removed. Any
+// depth takes the same stack and two descriptors at most; the way back up from a level is checked
+// to lead where the walk came from, and where it no longer does the walk ends. Failures are
+// reported per entry, with their cause. The directory itself stays. Afterwards the current directory is
 // the parent of the directory emptied (unchanged when `path` cannot be entered).
 void removeTreeContents(const char* path);
 

@@ -104,6 +104,25 @@ int walkOpenChild(const WalkDir* parent, const char* name, WalkDir* child) {
   return 0;
 }
 
+int walkReopenParent(const WalkDir* child, WalkDir* parent) {
+  int fd = openat(child->fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  int error = 0;
+  if (fstat(fd, &st) != 0) {
+    error = errno;
+  } else if (st.st_dev != parent->dev || st.st_ino != parent->ino) {
+    error = ESTALE;
+  }
+  if (error != 0) {
+    close(fd);
+    errno = error;
+    return -1;
+  }
+  parent->fd = fd;
+  return 0;
+}
+
 int walkEnter(const WalkDir* dir) { return fchdir(dir->fd); }
 
 void walkClose(WalkDir* dir) {

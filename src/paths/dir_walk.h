@@ -26,13 +26,15 @@
 //       walkUnlinkAt(dir, name, 1);                 // (the removal)
 //   }
 //
-// Each open WalkDir holds one file descriptor, so a walk holds as many as its depth; a listing reads
-// that same descriptor and holds a buffer of its own while it is open. Nothing here changes the
-// process's current directory except walkEnter; a walk that keeps its own path text needs no walkEnter
-// at all. Cost per directory: one openat and two fstat to open it (its own identity and that of its
-// ".."), one lseek to start its listing and the getdents of the listing; entries cost nothing more when
-// the file system fills in d_type, and one fstatat each where it does not. That is fewer system calls
-// than find -type d makes.
+// Each open WalkDir holds one file descriptor, so a walk that keeps its levels open holds as many as
+// its depth. A walk of any depth closes a level once it has opened the next one below (the closed
+// record keeps its identity for the checks) and comes back up with walkReopenParent: it holds two at
+// most. A listing reads the descriptor of its WalkDir and holds a buffer of its own while it is
+// open. Nothing here changes the process's current directory except walkEnter; a walk that keeps
+// its own path text needs no walkEnter at all. Cost per directory: one openat and two fstat to open
+// it (its own identity and that of its ".."), one lseek to start its listing and the getdents of the
+// listing; entries cost nothing more when the file system fills in d_type, and one fstatat each where
+// it does not. That is fewer system calls than find -type d makes.
 #include <sys/types.h>
 
 namespace zib {
@@ -69,6 +71,11 @@ int walkOpenTop(const char* path, WalkDir* top);
 // ELOOP/ENOTDIR for a link or a non-directory, ELOOP when it is an ancestor (a bind mount),
 // ESTALE when ".." leads elsewhere (it was moved meanwhile), or the error of openat/fstat.
 int walkOpenChild(const WalkDir* parent, const char* name, WalkDir* child);
+
+// Opens `parent` (closed, its identity kept) again through the ".." of the open `child`, as a walk
+// comes back up, and checks that it is `parent` (device and inode). 0 with parent->fd set; -1 with
+// errno: ESTALE when ".." leads elsewhere (`child` was moved meanwhile), or the error of openat/fstat.
+int walkReopenParent(const WalkDir* child, WalkDir* parent);
 
 // Makes `dir` the process's current directory (fchdir). 0, or -1 with errno.
 int walkEnter(const WalkDir* dir);

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,6 +24,52 @@
 using namespace zib;
 
 namespace {
+
+// Makes `levels` directories "d", each inside the last, below `top`, with a file "f" beside each;
+// owned by `owner` when it is not -1. Made through descriptors: the paths soon outgrow PATH_MAX.
+void makeChain(const std::string& top, int levels, int owner = -1) {
+  int fd = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (int i = 0; i < levels && fd >= 0; ++i) {
+    close(openat(fd, "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    mkdirat(fd, "d", 0755);
+    if (owner != -1) {
+      fchownat(fd, "f", owner, owner, 0);
+      fchownat(fd, "d", owner, owner, 0);
+    }
+    int next = openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    close(fd);
+    fd = next;
+  }
+  ASSERT_GE(fd, 0) << "the chain below " << top << " could not be made";
+  close(fd);
+}
+
+// Removes what is left of a chain of makeChain below `top`, so that a removal that failed leaves
+// no tree too deep for the fixture's clean-up.
+void removeChain(const std::string& top) {
+  int fd = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int depth = 0;
+  for (int next; fd >= 0 && (next = openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) >= 0; ++depth) {
+    close(fd);
+    fd = next;
+  }
+  for (; fd >= 0 && depth > 0; --depth) {
+    unlinkat(fd, "f", 0);
+    int up = openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    close(fd);
+    fd = up;
+    if (fd >= 0) unlinkat(fd, "d", AT_REMOVEDIR);
+  }
+  if (fd >= 0) close(fd);
+}
+
+// Lowers the soft limit of open files to `files` in this process. 0, or 96 as a child's status.
+int limitOpenFiles(rlim_t files) {
+  rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 96;
+  limit.rlim_cur = std::min(files, limit.rlim_max);
+  return setrlimit(RLIMIT_NOFILE, &limit) == 0 ? 0 : 96;
+}
 
 class MakeRemove : public testing::Test {
  protected:
@@ -62,16 +113,24 @@ class MakeRemove : public testing::Test {
   // As remove, in a child that runs as user 65534 and answers "y"; what it prints goes to the file
   // `output`. Returns the child's exit status.
   int removeAsNobody(const std::string& dir, int recursive, const std::string& output) {
+    return removeInChild(dir, recursive, output, 1, [] { return 0; });
+  }
+
+  // As removeAsNobody, as user 65534 only when `unprivileged`, after `prepare` (whose non-zero
+  // result ends the child with that status).
+  int removeInChild(const std::string& dir, int recursive, const std::string& output, int unprivileged,
+                    const std::function<int()>& prepare) {
     TempTree::writeFile(tree.path("input"), "y\n");
     return runInChild(
         [&] {
+          if (int failed = prepare()) _exit(failed);
           if (!std::freopen(tree.path("input").c_str(), "r", stdin)) _exit(97);
           char path[kPathBufferSize];
           std::snprintf(path, sizeof path, "%s", dir.c_str());
           int keepDrive = 1;
           removeDirAndRecord(path, file.c_str(), recursive, &keepDrive);
         },
-        1, output);
+        unprivileged, output);
   }
 
   TempTree tree;
@@ -341,6 +400,100 @@ TEST_F(MakeRemove, LinkInADirectoryThatCannotBeListed) {
     EXPECT_EQ(TempTree::exists(tree.path("p/elink")), recursive == 0) << TempTree::readFile(tree.path("output"));
   }
   chmod(tree.path("p").c_str(), 0755);
+}
+
+// Depth costs neither stack nor descriptors: a tree far deeper than a stack frame per level would
+// allow (and deeper still under the sanitizers), and one deeper than the usual limit of 1024 open
+// files, go whole, with no message and without their records.
+TEST_F(MakeRemove, RemoveTreeOfAnyDepth) {
+  struct Row {
+    int levels;
+    rlim_t openFiles;  // 0: the limit as it is
+  };
+  const std::string top = tree.path("deep");
+  const std::string output = tree.path("output");
+  for (const Row& row : std::vector<Row>{{10000, 0}, {1100, 1024}}) {
+    SCOPED_TRACE(row.levels);
+    tree.dirs("deep");
+    makeChain(top, row.levels);
+    TempTree::writeFile(file, "/x\n" + top + "\n" + top + "/d\n" + top + "/d/d\n");
+    tree.enter("");
+    int status = removeInChild(top, 1, output, 0, [&] { return row.openFiles ? limitOpenFiles(row.openFiles) : 0; });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(TempTree::readFile(output), "Zib: Recursively remove " + top + "  Are you sure? y/n :");
+    EXPECT_FALSE(TempTree::exists(top));
+    EXPECT_EQ(TempTree::readFile(file), "/x\n");
+    removeChain(top);
+  }
+}
+
+// As a user who may not delete everything, in a deep tree and under the usual limit of open files:
+// all that can go goes, what stays is named with its cause, and the records of what still exists
+// stay.
+TEST_F(MakeRemove, RemoveTreeOfAnyDepthKeepsWhatItCannotRemove) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+  chmod(tree.root().c_str(), 0755);
+  const std::string t = tree.path("t");
+  tree.dirs("t/mine");
+  tree.dirs("t/theirs");
+  tree.file("t/theirs/file", "x");
+  makeChain(tree.path("t/mine"), 1100, 65534);
+  for (const char* p : {"", "t", "t/mine"}) chown(tree.path(p).c_str(), 65534, 65534);
+  TempTree::writeFile(file, "/x\n" + t + "\n" + t + "/mine\n" + t + "/mine/d\n" + t + "/theirs\n");
+  chown(file.c_str(), 65534, 65534);
+  const std::string output = tree.path("output");
+  EXPECT_EQ(removeInChild(t, 1, output, 1, [] { return limitOpenFiles(1024); }), 0);
+  EXPECT_EQ(TempTree::readFile(output), "Zib: Recursively remove " + t + "  Are you sure? y/n :" +
+                                            "Zib: error: Permission denied to remove file file\n"
+                                            "Zib: error: Permission denied to remove directory theirs\n"
+                                            "Zib: error: Permission denied to remove directory " + t + "\n");
+  EXPECT_FALSE(TempTree::exists(tree.path("t/mine")));
+  EXPECT_TRUE(TempTree::exists(tree.path("t/theirs/file")));
+  EXPECT_EQ(TempTree::readFile(file), "/x\n" + t + "\n" + t + "/theirs\n");
+  removeChain(tree.path("t/mine"));
+}
+
+// What stays for a cause other than permission is named with that cause, and so is every directory
+// it keeps: a mount point, and a file that is one, in a mount namespace of the child's own.
+TEST_F(MakeRemove, RemoveTreeNamesTheCauseOfWhatStays) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount";
+  const std::string t = tree.path("t");
+  tree.dirs("t/mnt");
+  tree.dirs("t/files");
+  tree.dirs("t/gone/sub");
+  tree.file("t/files/bound", "");
+  tree.file("t/plain", "x");
+  TempTree::writeFile(file, "/x\n" + t + "\n" + t + "/files\n" + t + "/gone\n" + t + "/gone/sub\n" + t +
+                                "/mnt\n");
+  const std::string output = tree.path("output");
+  int status = removeInChild(t, 1, output, 0, [&] {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", tree.path("t/mnt").c_str(), "tmpfs", 0, nullptr) != 0 ||
+        mount(tree.path("t/plain").c_str(), tree.path("t/files/bound").c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      return 95;
+    }
+    TempTree::writeFile(tree.path("t/mnt/inside"), "x");
+    return 0;
+  });
+  if (status == 95) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(status, 0);
+  const std::string question = "Zib: Recursively remove " + t + "  Are you sure? y/n :";
+  std::string printed = TempTree::readFile(output);
+  ASSERT_EQ(printed.substr(0, question.size()), question);
+  std::vector<std::string> lines = linesOf(printed.substr(question.size()));
+  // The entries of the top come in the order the file system lists them; the top comes last.
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Zib: error: cannot remove directory " + t + ": Device or resource busy");
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Zib: error: cannot remove directory " + t + ": Device or resource busy",
+                       "Zib: error: cannot remove directory files: Device or resource busy",
+                       "Zib: error: cannot remove directory mnt: Device or resource busy",
+                       "Zib: error: cannot remove file bound: Device or resource busy",
+                   }));
+  EXPECT_FALSE(TempTree::exists(tree.path("t/gone")));
+  EXPECT_FALSE(TempTree::exists(tree.path("t/plain")));
+  EXPECT_EQ(TempTree::readFile(file), "/x\n" + t + "\n" + t + "/files\n" + t + "/mnt\n");
 }
 
 TEST_F(MakeRemove, RemoveTreeOnAFileAsksNothing) {

@@ -150,6 +150,37 @@ TEST_F(DirWalkTest, OpenChildChecksTheWayBack) {
   zib::walkClose(&top);
 }
 
+// A walk that closed the level above comes back to it through "..", and only where it came from:
+// not when the level it is on was moved elsewhere meanwhile.
+TEST_F(DirWalkTest, ReopenParentChecksTheWayBack) {
+  struct Row {
+    const char* what;
+    int moved;
+    int result;
+  };
+  for (const Row& row : std::vector<Row>{{"in place", 0, 0}, {"moved meanwhile", 1, -1}}) {
+    SCOPED_TRACE(row.what);
+    zib::WalkDir top, a;
+    ASSERT_EQ(zib::walkOpenTop(t.at("top").c_str(), &top), 0);
+    ASSERT_EQ(zib::walkOpenChild(&top, "a", &a), 0);
+    zib::walkClose(&top);
+    if (row.moved) {
+      ASSERT_EQ(rename(t.at("top/a").c_str(), t.at("outside/a").c_str()), 0);
+    }
+    errno = 0;
+    EXPECT_EQ(zib::walkReopenParent(&a, &top), row.result);
+    if (row.result == 0) {
+      EXPECT_EQ(listing(&top), (std::map<std::string, int>{{"a", 1}, {"c", 1}, {"f", 0}}));
+    } else {
+      EXPECT_EQ(errno, ESTALE);
+      EXPECT_EQ(top.fd, -1);
+      ASSERT_EQ(rename(t.at("outside/a").c_str(), t.at("top/a").c_str()), 0);
+    }
+    zib::walkClose(&a);
+    zib::walkClose(&top);
+  }
+}
+
 // A directory that is one of its own ancestors (a bind mount of an ancestor) is refused.
 TEST_F(DirWalkTest, OpenChildRefusesAnAncestor) {
   zib::WalkDir top, a;
