@@ -4,11 +4,11 @@
 #include "core/options_words.h"
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "containers/i18n.h"
 #include "core/disk_scan.h"
@@ -231,15 +231,8 @@ void writeAlias(RunState& state, const char* word) {
     std::fprintf(stderr, _("Zib: error: %s holds a line break and cannot be stored in a file.\n"), dir);
     return;
   }
-  FILE* file = zib_fopen(state.aliasFile, "a");
-  if (file == nullptr) {
-    std::fprintf(stderr, _("Zib: error: Write access to file %s denied.\n"), state.aliasFile);
-    return;
-  }
-  std::fprintf(file, "%s %s\n", word, dir);
-  std::printf(_("Zib: %s added to aliasfile %s\n"), dir, state.aliasFile);
-  if (std::fclose(file) != 0) {
-    std::fprintf(stderr, _("Zib: error: writing file %s failed: %s\n"), state.aliasFile, std::strerror(errno));
+  if (appendLinesToFile(state.aliasFile, {std::string(word) + " " + dir}) == 1) {
+    std::printf(_("Zib: %s added to aliasfile %s\n"), dir, state.aliasFile);
   }
 }
 

@@ -1,7 +1,9 @@
 // Reading and writing the line files of the directory database.
 #include "core/tree_data.h"
 
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "containers/i18n.h"
 #include "containers/nameset.h"
@@ -147,28 +151,30 @@ int readLineFile(const char* file, int silent, const LineReading& reading) {
   return 0;
 }
 
-// Appends `path`, and with `withParents` its ancestors but the root, to `file`; reports each line.
-void appendLines(const char* file, char* path, int withParents) {
-  ScopedFile out(file, "a");
-  if (out.stream == nullptr) {
-    std::fprintf(stderr, _("Zib: error: Write access to file %s denied.\n"), file);
-    return;
+// Writes all `length` bytes of `data` to `fd`: 0, or -1 with errno.
+int writeAll(int fd, const char* data, std::size_t length) {
+  while (length > 0) {
+    ssize_t written = write(fd, data, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return -1;
+    data += written;
+    length -= static_cast<std::size_t>(written);
   }
-  for (;;) {
-    std::fprintf(out.stream, "%s\n", path);
-    // Each line is flushed before it is reported, so no line is announced that did not land.
-    if (std::fflush(out.stream) != 0) {
-      std::fprintf(stderr, _("Zib: error: writing file %s failed: %s\n"), file,
-                   std::strerror(errno));
-      break;
-    }
-    std::printf(_("Zib: %s added to file %s\n"), path, file);
-    char* slash = std::strrchr(path, '/');
-    if (!withParents || slash == nullptr) break;
+  return 0;
+}
+
+// Appends `path`, and with `withParents` its ancestors but the root, to `file`; reports each line
+// that is in the file.
+void appendLines(const char* file, char* path, int withParents) {
+  std::vector<std::string> lines{path};
+  for (char* slash; withParents && (slash = std::strrchr(path, '/')) != nullptr;) {
     *slash = '\0';
     // What is left of the root ("" or "c:") holds no '/' and is not added.
     if (std::strchr(path, '/') == nullptr) break;
+    lines.emplace_back(path);
   }
+  int landed = appendLinesToFile(file, lines);
+  for (int i = 0; i < landed; ++i) std::printf(_("Zib: %s added to file %s\n"), lines[i].c_str(), file);
 }
 
 }  // namespace
@@ -230,6 +236,42 @@ void appendCwdToBanFile(const char* file, int* keepDrive) {
   }
   entry[length] = '\0';
   appendLines(file, entry, 0);
+}
+
+int appendLinesToFile(const char* file, const std::vector<std::string>& lines) {
+  FILE* stream = zib_fopen(file, "a");
+  if (stream == nullptr) {
+    std::fprintf(stderr, _("Zib: error: Write access to file %s denied.\n"), file);
+    return 0;
+  }
+  // The lines go straight to the descriptor, never into the stream's buffer, so that the close
+  // cannot write again a line that was taken back.
+  const int fd = fileno(stream);
+  int landed = 0;
+  int error = 0;
+  for (const std::string& line : lines) {
+    std::string text = line + '\n';
+    struct stat before;
+    if (fstat(fd, &before) != 0) {
+      error = errno;
+      break;
+    }
+    if (writeAll(fd, text.data(), text.size()) != 0) {
+      error = errno;
+      // A piece of the line would read as another directory: the file is cut back to where the line
+      // began. Should that fail too, the write's failure is what is reported.
+      [[maybe_unused]] int cut = ftruncate(fd, before.st_size);
+      break;
+    }
+    ++landed;
+  }
+  // A close that fails (a write-back error) leaves it open whether any of the lines is in the file.
+  if (std::fclose(stream) != 0) {
+    if (error == 0) error = errno;
+    landed = 0;
+  }
+  if (error != 0) std::fprintf(stderr, _("Zib: error: writing file %s failed: %s\n"), file, std::strerror(error));
+  return landed;
 }
 
 int loadTreeFileForRewrite(const char* file, nameset* list) {

@@ -1,6 +1,8 @@
 #pragma once
 // Line files of the directory database: tree-data, ban and exclusion files, one entry per line.
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "containers/nameset.h"
 
@@ -41,6 +43,13 @@ void appendCwdToFile(const char* file, int* keepDrive, int withParents);
 // As appendCwdToFile without parents, for the ban file (-b): the line is the current directory as a
 // literal pattern, its wildcard characters escaped where '\' is no path separator.
 void appendCwdToBanFile(const char* file, int* keepDrive);
+
+// Appends each of `lines` and a line feed to `file` (made when missing). A failure is reported
+// ("Write access to file %s denied." when the file cannot be opened, else "writing file %s failed"),
+// and a line whose write failed is taken back whole (the file is cut back to where it began).
+// Returns how many of the lines, from the first, are in the file: written and the file closed
+// without error (none when the close failed).
+int appendLinesToFile(const char* file, const std::vector<std::string>& lines);
 
 // Loads `file` for a rewrite: as loadTreeFile, but a line longer than a path is kept as it stands (not
 // normalised, not reported), so that writing the list back loses no line. 0, or -1 when the file could

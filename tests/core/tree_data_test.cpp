@@ -341,6 +341,49 @@ TEST_F(TreeData, AppendCwdRefusals) {
   }
 }
 
+// An append that the file cannot take (a file size limit stands for a full disk) reports the
+// failure, takes back a line that landed only in part, and announces only the lines that are in
+// the file.
+TEST_F(TreeData, AppendUnderAFileSizeLimit) {
+  tree.dirs("a/b");
+  const std::string b = tree.path("a/b");
+  const std::string file = tree.path("data.zib");
+  // Longer than every message, so that the limit leaves room for the child's output files.
+  const std::string old = "/" + std::string(3000, 'o') + "\n";
+  const std::string failed = "Zib: error: writing file " + file + " failed: File too large\n";
+  struct Row {
+    std::string what;
+    int withParents;
+    std::size_t room;  // bytes the file may grow by
+    std::string appended;
+    std::string out;
+  };
+  const std::vector<Row> rows = {
+      {"no room at all", 0, 0, "", ""},
+      {"room for part of the line", 0, 5, "", ""},
+      {"room for one line less a byte", 0, b.size(), "", ""},
+      {"room for the first of two lines and part of the second", 1, b.size() + 1 + 3, b + "\n",
+       "Zib: " + b + " added to file " + file + "\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempTree::writeFile(file, old);
+    const std::string out = tree.path("out");
+    const std::string err = tree.path("err");
+    int status = runInChild([&] {
+      if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) _exit(97);
+      limitFileSize(old.size() + row.room);
+      if (chdir(b.c_str()) != 0) _exit(96);
+      int keepDrive = 1;
+      appendCwdToFile(file.c_str(), &keepDrive, row.withParents);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(TempTree::readFile(err), failed);
+    EXPECT_EQ(TempTree::readFile(out), row.out);
+    EXPECT_EQ(TempTree::readFile(file), old + row.appended);
+  }
+}
+
 TEST_F(TreeData, AppendCwdKeepsOrDropsTheDrive) {
   tree.dirs("c/x");
   // The file lies on another drive than the directory appended.

@@ -193,4 +193,42 @@ ZIBUSERSHOME=/$(printf 'u%.0s' {1..1020}) run -u bob rock
 check_run "-u too long" 1 "" "Zib: error: Value of environment variable ZIBUSERSHOME is too long.
 "
 
+# A data file that cannot grow (a file size limit, its signal ignored, stands for a full disk): every
+# option that appends a line reports the failure, announces nothing, leaves the file as it was (the part
+# of the line that fitted is taken back) and the run ends as usual. The files are filled to 5 bytes short
+# of the limit; the run's own output stays far below it.
+full=$T/full
+mkdir -p "$full/in"
+limit_kib=8
+fill_short_of_limit() {
+  yes "$2" | head -c $((limit_kib * 1024 - 5)) >"$1"
+}
+rows=(
+  "treedata.zib|-a"
+  "treedata.zib|-aa"
+  "extra.zib|-e"
+  "extra.zib|-ee"
+  "ban.zib|-b"
+  "alias.zib|-l w"
+  "treedata.zib|-m $full/in/made"
+  "extra.zib|-M $full/in/made2"
+)
+for row in "${rows[@]}"; do
+  file=$full/${row%%|*}
+  words=${row#*|}
+  fill_short_of_limit "$full/treedata.zib" /nowhere
+  fill_short_of_limit "$full/extra.zib" /nowhere
+  fill_short_of_limit "$full/ban.zib" /nowhere
+  fill_short_of_limit "$full/alias.zib" 'nowhere /nowhere'
+  cp "$file" "$T/before"
+  # shellcheck disable=SC2086 # the words of a row are split on purpose
+  (cd "$full/in" && trap '' XFSZ && ulimit -f "$limit_kib" && ZIBHOME=$full exec "$ZIB" -GN $words) \
+    >"$T/out" 2>"$T/err"
+  STATUS=$?
+  OUT=$(cat "$T/out")
+  ERR=$(cat "$T/err")
+  check_run "$words on a full disk" 0 "" "Zib: error: writing file $file failed: File too large"
+  check "$words on a full disk: $file unchanged" "" "$(cmp "$T/before" "$file" 2>&1)"
+done
+
 finish
