@@ -113,7 +113,8 @@ void matchEverywhere(RunState& state) {
                   relative, state.wildOnly);
   };
   if (state.useDefaultTreeFile) match(state.treeFile, 0);
-  if (canBeRead(state.extraFile)) match(state.extraFile, 0);
+  matchOptionalTreeFile(state.dirArg, state.extraFile, state.ignoreCase, state.perfect, state.wild, state.banned,
+                        state.filters, 0, state.wildOnly);
   for (int i = 0; i < state.extraTreeFiles->size; i++) match(state.extraTreeFiles->array[i], 0);
   for (int i = 0; i < state.relativeTreeFiles->size; i++) match(state.relativeTreeFiles->array[i], 1);
   matchAliasFile(state.dirArg, state.aliasFile, state.perfect, state.wild, state.wildOnly);

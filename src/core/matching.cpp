@@ -199,11 +199,10 @@ void prepareJob(MatchJob* job, const char* pattern, const char* treeFile, int ig
   }
 }
 
-}  // namespace
-
-void matchTreeFile(const char* pattern, const char* treeFile, int ignoreCase, nameset* perfect,
-                   nameset* wild, const nameset* banned, const nameset* filters, int relative,
-                   int wildOnly) {
+// matchTreeFile and matchOptionalTreeFile: with `silent` 1 a file that cannot be opened or read is
+// passed over without a message.
+void matchLinesOf(const char* pattern, const char* treeFile, int ignoreCase, nameset* perfect, nameset* wild,
+                  const nameset* banned, const nameset* filters, int relative, int wildOnly, int silent) {
   MatchJob job;
   prepareJob(&job, pattern, treeFile, ignoreCase, relative, wildOnly);
   job.perfect.list = perfect;
@@ -213,8 +212,23 @@ void matchTreeFile(const char* pattern, const char* treeFile, int ignoreCase, na
   job.banned = banned;
   job.filters = filters;
   int read = forEachLineOfFile(treeFile, takeLine, &job);
+  if (silent == 1) return;
   if (read == -1) std::fprintf(stderr, _("Zib: error: Permission denied to open file %s\n"), treeFile);
   if (read == -2) std::fprintf(stderr, _("Zib: error: reading file %s failed: %s\n"), treeFile, std::strerror(errno));
+}
+
+}  // namespace
+
+void matchTreeFile(const char* pattern, const char* treeFile, int ignoreCase, nameset* perfect,
+                   nameset* wild, const nameset* banned, const nameset* filters, int relative,
+                   int wildOnly) {
+  matchLinesOf(pattern, treeFile, ignoreCase, perfect, wild, banned, filters, relative, wildOnly, 0);
+}
+
+void matchOptionalTreeFile(const char* pattern, const char* treeFile, int ignoreCase, nameset* perfect,
+                           nameset* wild, const nameset* banned, const nameset* filters, int relative,
+                           int wildOnly) {
+  matchLinesOf(pattern, treeFile, ignoreCase, perfect, wild, banned, filters, relative, wildOnly, 1);
 }
 
 int isInNamesetNoCase(const char* name, const nameset* set) {

@@ -17,6 +17,12 @@ void matchTreeFile(const char* pattern, const char* treeFile, int ignoreCase, na
                    nameset* wild, const nameset* banned, const nameset* filters, int relative,
                    int wildOnly);
 
+// As matchTreeFile, for a file that need not be there (the extra file): one that cannot be opened or
+// read is passed over in silence, as a missing one is.
+void matchOptionalTreeFile(const char* pattern, const char* treeFile, int ignoreCase, nameset* perfect,
+                           nameset* wild, const nameset* banned, const nameset* filters, int relative,
+                           int wildOnly);
+
 // The duplicate test: 1 when an element of `set` names the same directory as `name` under the
 // platform's case rule (case ignored where file names ignore case, exact on Linux); 0 otherwise,
 // also for a null `name` or `set`.

@@ -143,9 +143,10 @@ int readLineFile(const char* file, int silent, const LineReading& reading) {
   }
   int error = errno;
   std::free(line);
-  // Short of the end (a read error, or no memory for a line) the list is incomplete.
+  // Short of the end (a read error, or no memory for a line) the list is incomplete. A reader that
+  // passes over a file it cannot open passes over one it cannot read too.
   if (std::ferror(in.stream) || !std::feof(in.stream)) {
-    std::fprintf(stderr, _("Zib: error: reading file %s failed: %s\n"), file, std::strerror(error));
+    if (silent != 1) std::fprintf(stderr, _("Zib: error: reading file %s failed: %s\n"), file, std::strerror(error));
     return -1;
   }
   return 0;

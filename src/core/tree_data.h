@@ -24,9 +24,9 @@ void reportLineTooLong(int most);
 // Appends every non-empty line of `file`, normalised by zib_fixpath, to `list` as fresh texts owned
 // by the list; carriage returns are dropped. A line of more than 1027 characters gets zib_getline's
 // "line too long" report and is passed over whole: a piece of it would name another directory. A
-// file that cannot be opened adds nothing (reported unless `silent` is 1). Returns 0, or -1 when
-// the file could not be opened or the reading stopped short of its end (reported; `list` then holds
-// what was read).
+// file that cannot be opened adds nothing. Returns 0, or -1 when the file could not be opened or the
+// reading stopped short of its end (`list` then holds what was read); both are reported unless
+// `silent` is 1.
 int loadTreeFile(const char* file, nameset* list, int silent);
 
 // As loadTreeFile with `silent` 0, for a relative tree-data file: every non-empty line is put behind

@@ -128,26 +128,31 @@ TEST(MatchTreeFile, CutLinesAreReported) {
             "Zib: error: line too long in zib_getline() ( > 1027). Fix: increase DD_MAXPATH.\n");
 }
 
-// A file that cannot be opened or read adds nothing, with the message of each case.
+// A file that cannot be opened or read adds nothing, with the message of each case; a file that
+// need not be there (matchOptionalTreeFile) is passed over in silence either way.
 TEST(MatchTreeFile, UnreadableFileIsReported) {
   TempTree tree;
   tree.dirs("adir");
   struct Row {
     std::string file;
+    int optional;
     std::string errors;
   };
   const Row rows[] = {
-      {tree.path("missing.zib"), "Zib: error: Permission denied to open file " + tree.path("missing.zib") + "\n"},
-      {tree.path("adir"),
+      {tree.path("missing.zib"), 0, "Zib: error: Permission denied to open file " + tree.path("missing.zib") + "\n"},
+      {tree.path("adir"), 0,
        "Zib: error: reading file " + tree.path("adir") + " failed: " + std::strerror(EISDIR) + "\n"},
+      {tree.path("missing.zib"), 1, ""},
+      {tree.path("adir"), 1, ""},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.file);
+    SCOPED_TRACE(row.file + (row.optional ? " optional" : ""));
     nameset* perfect = namesetNew();
     nameset* wild = namesetNew();
     nameset* filters = namesetNew();
     CaptureStderr();
-    matchTreeFile("src", row.file.c_str(), 1, perfect, wild, nullptr, filters, 0, 0);
+    auto match = row.optional ? matchOptionalTreeFile : matchTreeFile;
+    match("src", row.file.c_str(), 1, perfect, wild, nullptr, filters, 0, 0);
     EXPECT_EQ(GetCapturedStderr(), row.errors);
     EXPECT_EQ(perfect->size + wild->size, 0);
     freeNameset(perfect, 1);

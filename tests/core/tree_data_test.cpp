@@ -254,9 +254,11 @@ TEST_F(TreeData, LoadTreeFileThatCannotBeRead) {
   const std::vector<Row> rows = {
       {missing, 0, "Zib: error: Permission denied to open file " + missing + "\n"},
       {missing, 1, ""},
-      // a directory opens but cannot be read: the reading ends with a message
-      {tree.path("adir"), 1,
+      // a directory opens but cannot be read: the reading ends, with a message unless silent, as
+      // a file that cannot be opened
+      {tree.path("adir"), 0,
        "Zib: error: reading file " + tree.path("adir") + " failed: Is a directory\n"},
+      {tree.path("adir"), 1, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name + " silent " + std::to_string(row.silent));

@@ -193,6 +193,47 @@ ZIBUSERSHOME=/$(printf 'u%.0s' {1..1020}) run -u bob rock
 check_run "-u too long" 1 "" "Zib: error: Value of environment variable ZIBUSERSHOME is too long.
 "
 
+# A data file that opens but cannot be read (here a directory in its place) is treated as one that cannot
+# be opened: the ban and the extra file pass over it in silence, as over a missing one; every other
+# tree-data file and the exclusion file of -xf are reported.
+U=$T/unread
+mkdir -p "$U/home/target" "$U/home/ban.zib" "$U/home/extra.zib" "$U/other/treedata.zib" "$U/dirfile" \
+  "$U/users/bob/treedata.zib" "$U/rel/rtdata.zib"
+printf '%s\n' "$U/home/target" >"$U/home/treedata.zib"
+export ZIBUSERSHOME=$U/users
+unreadable() {
+  printf 'Zib: error: reading file %s failed: Is a directory\n' "$1"
+}
+RUN_IN=$U ZIBHOME=$U/home run_direct -od target
+check_run "a directory at ban.zib and at extra.zib: matching" 0 "$U/home/target
+" ""
+RUN_IN=$U ZIBHOME=$U/home run_direct -gd
+check "a directory at ban.zib and at extra.zib: the tree, stderr" "" "$ERR"
+check "a directory at ban.zib and at extra.zib: the tree holds the target" 1 "$(grep -c ' --- target $' <<<"$OUT")"
+RUN_IN=$U ZIBHOME=$U/other run_direct -od target
+check_run "a directory at the default tree-data file" 0 "" "$(unreadable "$U/other/treedata.zib")
+"
+for option in -f +f; do
+  RUN_IN=$U ZIBHOME=$U/home run_direct -od $option "$U/dirfile" target
+  check "a directory at the file of $option" "$(unreadable "$U/dirfile")
+" "$ERR"
+done
+for option in -u +u; do
+  RUN_IN=$U ZIBHOME=$U/home run_direct -od $option bob target
+  check "a directory at the file of $option" "$(unreadable "$U/users/bob/treedata.zib")
+" "$ERR"
+done
+for option in -n +n; do
+  RUN_IN=$U ZIBHOME=$U/home run_direct -od $option "$U/rel" target
+  check "a directory at the file of $option" "$(unreadable "$U/rel/rtdata.zib")
+" "$ERR"
+done
+RUN_IN=$U ZIBHOME=$U/home run_direct -xf "$U/dirfile" -od target
+check_run "a directory at the file of -xf" 0 "$U/home/target
+" "$(unreadable "$U/dirfile")
+"
+unset ZIBUSERSHOME
+
 # A data file that cannot grow (a file size limit, its signal ignored, stands for a full disk): every
 # option that appends a line reports the failure, announces nothing, leaves the file as it was (the part
 # of the line that fitted is taken back) and the run ends as usual. The files are filled to 5 bytes short
