@@ -16,17 +16,17 @@ namespace {
 constexpr int kWordBufferSize = 256;
 
 // Reads the next word as "%s" would (white space of any kind skipped first). 1 read, 0 at the
-// end of the file. A word longer than the buffer is read whole but marked *tooLong: it is no
-// alias the program can hold, and cutting it would make it equal a shorter one.
-int readWord(FILE* stream, char* word, int* tooLong) {
+// end of the file. A word longer than the buffer, or holding a NUL byte, is read whole but marked
+// *unusable: it is no alias the program can hold, and its first part would equal a shorter one.
+int readWord(FILE* stream, char* word, int* unusable) {
   int c = std::fgetc(stream);
   while (c != EOF && std::isspace(c)) c = std::fgetc(stream);
   if (c == EOF) return 0;
   int length = 0;
-  *tooLong = 0;
+  *unusable = 0;
   for (; c != EOF && !std::isspace(c); c = std::fgetc(stream)) {
+    if (c == '\0' || length == kWordBufferSize - 1) *unusable = 1;
     if (length < kWordBufferSize - 1) word[length++] = static_cast<char>(c);
-    else *tooLong = 1;
   }
   if (c != EOF) std::ungetc(c, stream);
   word[length] = '\0';
@@ -42,7 +42,8 @@ void skipLine(FILE* stream) {
 // Reads the path after the word: the blanks skipped, then its first character and at most 1027
 // more up to the line break, carriage returns dropped. A word with nothing after it on its line
 // gives the empty path. A path that goes on past those 1027 (reported by zib_getline) is dropped
-// with the rest of its line: a shortened path would name another directory.
+// with the rest of its line, and so is a path holding a NUL byte: the text before the NUL, like a
+// shortened path, would name another directory.
 void readPath(FILE* stream, char* path) {
   int c = std::fgetc(stream);
   while (c == ' ') c = std::fgetc(stream);
@@ -53,10 +54,12 @@ void readPath(FILE* stream, char* path) {
     path[0] = static_cast<char>(c);
     rest = path + 1;
   }
-  if (zib_getline(rest, kPathBufferSize, stream) == kPathBufferSize - 1 && lineGoesOn(stream)) {
+  int length = zib_getline(rest, kPathBufferSize, stream);
+  if (length == kPathBufferSize - 1 && lineGoesOn(stream)) {
     skipLine(stream);
     path[0] = '\0';
   }
+  if (c == '\0' || std::strlen(rest) != static_cast<std::size_t>(length)) path[0] = '\0';
 }
 
 // Cuts every trailing '/' but keeps a root ("/", and "c:/" where there are drives).
@@ -76,10 +79,10 @@ void matchAliasFile(const char* pattern, const char* aliasFile, nameset* perfect
   if (!file.stream) return;
   char word[kWordBufferSize];
   char path[kPathBufferSize + 1];
-  int tooLong = 0;
-  while (readWord(file.stream, word, &tooLong)) {
+  int unusable = 0;
+  while (readWord(file.stream, word, &unusable)) {
     readPath(file.stream, path);
-    if (tooLong || path[0] == '\0' || std::strcmp(word, key) != 0) continue;
+    if (unusable || path[0] == '\0' || std::strcmp(word, key) != 0) continue;
     // The path names its directory without trailing slashes, as the tree-data lines do: else
     // "/a/src/" would be listed beside "/a/src", and -j could never step past it.
     stripTrailingSlashes(path);

@@ -21,14 +21,16 @@ struct SlowLine {
   int count;
   int cut;   // the line being built continues a line that was cut
   int full;  // the text holds 1027 characters; the next byte shows whether the line goes on
+  int nul;   // the text holds a NUL byte
 };
 
 void emitSlow(SlowLine* slow, int cutHere, LineHandler take, void* context) {
   slow->text[slow->count] = '\0';
-  take(slow->text, static_cast<int>(std::strlen(slow->text)), slow->cut || cutHere, context);
+  take(slow->text, static_cast<int>(std::strlen(slow->text)), slow->cut || cutHere || slow->nul, context);
   slow->count = 0;
   slow->cut = cutHere;
   slow->full = 0;
+  slow->nul = 0;
 }
 
 void feedSlow(SlowLine* slow, const char* bytes, size_t length, LineHandler take, void* context) {
@@ -45,6 +47,7 @@ void feedSlow(SlowLine* slow, const char* bytes, size_t length, LineHandler take
       emitSlow(slow, 0, take, context);
       continue;
     }
+    if (c == '\0') slow->nul = 1;
     slow->text[slow->count++] = c;
     if (slow->count == kMaxLine) slow->full = 1;
   }

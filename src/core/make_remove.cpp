@@ -12,8 +12,6 @@
 #include <string>
 
 #include "containers/i18n.h"
-#include "containers/nameset.h"
-#include "containers/text.h"
 #include "core/disk_scan.h"
 #include "core/drive_prefix.h"
 #include "core/tree_data.h"
@@ -264,27 +262,17 @@ int isGone(const char* path) {
   return zib_isdir(path) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
+// The rewrite's choice after a partly failed removal of `top`: keeps every record but those at or
+// below `top` whose directories are gone.
+int isKeptAfterRemoval(const char* record, const void* top) {
+  return !(isPathAtOrBelow(record, static_cast<const char*>(top)) && isGone(record));
+}
+
 // After a partly failed removal of `top`: rewrites `treeFile` once without the records at or below
 // `top` whose directories are gone, keeping those of what still exists. Nothing is rewritten when
 // none is gone or the file cannot be read whole.
 void dropGoneRecords(const char* treeFile, const char* top) {
-  nameset* list = namesetNew();
-  if (loadTreeFileForRewrite(treeFile, list) == 0) {
-    int kept = 0;
-    for (int i = 0; i < list->size; ++i) {
-      text record = list->array[i];
-      if (record != nullptr && isPathAtOrBelow(record, top) && isGone(record)) {
-        freeText(record);
-      } else {
-        list->array[kept++] = record;
-      }
-    }
-    if (kept < list->size) {
-      setSizeOfNamesetArray(list, kept);
-      writeNamesetToFile(treeFile, list);
-    }
-  }
-  freeNameset(list, 1);
+  rewriteTreeFile(treeFile, isKeptAfterRemoval, top, 1);
 }
 
 // 1 when the canonical path `path` names a root ("/", or "c:/" where paths keep their drive).

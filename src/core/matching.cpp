@@ -143,10 +143,11 @@ Target* targetOf(MatchJob* job, const char* line, const char* name) {
   return nullptr;
 }
 
-void takeLine(char* line, int length, int piece, void* context) {
+void takeLine(char* line, int length, int unusable, void* context) {
   MatchJob* job = static_cast<MatchJob*>(context);
-  // A piece of a cut line names no directory; matching it would offer a shortened path.
-  if (length == 0 || piece) return;
+  // A piece of a cut line, or the text before a NUL, names no directory; matching it would offer
+  // another path.
+  if (length == 0 || unusable) return;
   stripTrailingSlash(line, length, 1);
   if (line[length - 1] == '\0') length--;
   const char* slash = static_cast<const char*>(memrchr(line, '/', length));

@@ -53,7 +53,8 @@ int isAbsoluteEntry(const char* line) {
 }
 
 // Appends the entries; the pieces of a line too long for a path are all passed over, as the
-// first of them would name another directory.
+// first of them would name another directory, and so is a line holding a NUL byte, whose text
+// before the NUL would too.
 void readEntries(ZibStack* stack, FILE* stream) {
   char line[kPathBufferSize];
   int inLongLine = 0;
@@ -61,7 +62,8 @@ void readEntries(ZibStack* stack, FILE* stream) {
     int length = zib_getline(line, kPathBufferSize, stream);
     int piece = inLongLine;
     inLongLine = length == kPathBufferSize - 1 && lineGoesOn(stream);
-    if (piece || inLongLine || length == 0 || !isAbsoluteEntry(line)) continue;
+    int holdsNul = std::strlen(line) != static_cast<std::size_t>(length);
+    if (piece || inLongLine || holdsNul || length == 0 || !isAbsoluteEntry(line)) continue;
     addToZibStackDir(textNew(line), stack);
   }
 }

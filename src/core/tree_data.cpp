@@ -63,93 +63,149 @@ int isNormalAbsolute(const char* path, std::size_t length) {
   return 1;
 }
 
-// What a reading of a line file does with a line longer than a path (1027 characters).
-enum class LongLines {
-  skip,      // reported as zib_getline reports it, and passed over whole
-  keepWhole  // kept as it stands, not normalised and not reported
-};
+// 1 when the line (`length` bytes) holds a NUL byte. No path holds one: such a line names no
+// directory, and the text before the NUL would name another one.
+int holdsNul(const char* line, std::size_t length) { return std::memchr(line, '\0', length) != nullptr; }
 
-// One reading of a line file: where its lines go and how they are taken.
-struct LineReading {
-  nameset* list;        // receives the lines as fresh texts
-  const char* prefix;   // put in front of every line (the directory of a relative file), or ""
-  std::size_t prefixLength;
-  LongLines longLines;
-};
-
-// Appends one line (`count` characters, NUL-terminated) to the list as loadTreeFile keeps it: an
-// empty line is passed over, any other is put behind the prefix, normalised and copied. The text
-// ends at its first NUL, as every reader of these lines sees it. A line that does not fit a path
-// with its prefix is left out with a message: cut, it would name another directory.
-void keepLine(const char* line, int count, const LineReading& reading) {
-  if (count == 0) return;
-  std::size_t length = std::strlen(line);
-  if (reading.prefixLength == 0 && isNormalAbsolute(line, length)) {
-    addToNamesetArray(textNew(line), reading.list);
-    return;
-  }
-  if (reading.prefixLength + length > kPathBufferSize - 1) {
+// The record that `line` (`length` characters, no NUL) names behind `prefix`: the line itself when it
+// is in normal form already, else the normalised copy made in `fixed` (a path buffer). Null after a
+// message when it does not fit a path with the prefix: cut, it would name another directory.
+const char* recordOf(const char* line, std::size_t length, const char* prefix, std::size_t prefixLength,
+                     char* fixed) {
+  if (prefixLength == 0 && isNormalAbsolute(line, length)) return line;
+  if (prefixLength + length > kPathBufferSize - 1) {
     std::fprintf(stderr, _("Zib: error: %.*s%s is longer than %d characters and is left out.\n"),
-                 static_cast<int>(reading.prefixLength), reading.prefix, line, kPathBufferSize - 1);
-    return;
+                 static_cast<int>(prefixLength), prefix, line, kPathBufferSize - 1);
+    return nullptr;
   }
-  char fixed[kPathBufferSize];
-  std::memcpy(fixed, reading.prefix, reading.prefixLength);
-  std::memcpy(fixed + reading.prefixLength, line, length + 1);
+  std::memcpy(fixed, prefix, prefixLength);
+  std::memcpy(fixed + prefixLength, line, length + 1);
   zib_fixpath(fixed, kPathBufferSize);
-  addToNamesetArray(textNew(fixed), reading.list);
+  return fixed;
 }
 
-// Keeps one line of the file (`length` bytes, its line feed gone, NUL-terminated), its carriage
-// returns dropped. A line longer than a path names no directory of ours, and any piece of it
-// would name another one (a ban or an exclusion of the wrong directory): it is passed over, with
-// the reports zib_getline would give for it, or kept whole for a rewrite that must lose no line.
-void keepLineOf(char* line, std::size_t length, const LineReading& reading) {
-  if (std::memchr(line, '\r', length) != nullptr) {
-    length = static_cast<std::size_t>(std::remove(line, line + length, '\r') - line);
-    line[length] = '\0';
-  }
-  constexpr std::size_t most = kPathBufferSize - 1;
-  if (length > most && reading.longLines == LongLines::keepWhole) {
-    addToNamesetArray(textNew(line), reading.list);
-    return;
-  }
-  // One report for each piece of `most` characters that more of the line follows, as zib_getline gives.
-  for (std::size_t full = length == 0 ? 0 : (length - 1) / most; full > 0; --full) {
-    reportLineTooLong(static_cast<int>(most));
-  }
-  if (length <= most) keepLine(line, static_cast<int>(length), reading);
-}
+// Receives one line of a line file: `length` bytes, which may hold NUL bytes of their own, its line
+// feed and carriage returns gone, NUL-terminated after them. The text is the reader's and is
+// overwritten by the next line.
+using LineTaker = void (*)(char* line, std::size_t length, void* context);
 
-// Reads every line of `file` as `reading` says (see loadTreeFile).
-int readLineFile(const char* file, int silent, const LineReading& reading) {
-  // Read in large blocks: a whole disk's database is a hundred megabytes, and the stream's default
-  // block (a page) would cost a system call for every few dozen lines. The block outlives the stream.
-  auto block = std::make_unique_for_overwrite<char[]>(kReadBlockSize);
-  ScopedFile in(file, "r");
-  if (in.stream == nullptr) {
-    if (silent != 1) std::fprintf(stderr, _("Zib: error: Permission denied to open file %s\n"), file);
-    return -1;
+// A line file open for reading in large blocks: a whole disk's database is a hundred megabytes, and
+// the stream's default block (a page) would cost a system call for every few dozen lines.
+struct LineFile {
+  std::unique_ptr<char[]> block;  // declared first, so that it outlives the stream
+  ScopedFile in;
+  explicit LineFile(const char* file)
+      : block(std::make_unique_for_overwrite<char[]>(kReadBlockSize)), in(file, "r") {
+    if (in.stream != nullptr) std::setvbuf(in.stream, block.get(), _IOFBF, kReadBlockSize);
   }
-  std::setvbuf(in.stream, block.get(), _IOFBF, kReadBlockSize);
+};
+
+// Hands every line of the open `in` to `take`, in file order. A reading that stops short of the end
+// is reported with `file`, unless `silent` is 1: a reader that passes over a file it cannot open
+// passes over one it cannot read too. Returns 0, or -1 when the reading stopped short of the end.
+int readLines(FILE* in, const char* file, int silent, LineTaker take, void* context) {
   // One buffer for the whole file, grown to its longest line: getdelim finds each line feed in the
   // stream's own buffer, far faster than taking a character at a time.
   char* line = nullptr;
   std::size_t capacity = 0;
   ssize_t got;
-  while ((got = getdelim(&line, &capacity, '\n', in.stream)) >= 0) {
-    if (got > 0 && line[got - 1] == '\n') line[--got] = '\0';
-    keepLineOf(line, static_cast<std::size_t>(got), reading);
+  while ((got = getdelim(&line, &capacity, '\n', in)) >= 0) {
+    std::size_t length = static_cast<std::size_t>(got);
+    if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
+    if (std::memchr(line, '\r', length) != nullptr) {
+      length = static_cast<std::size_t>(std::remove(line, line + length, '\r') - line);
+      line[length] = '\0';
+    }
+    take(line, length, context);
   }
   int error = errno;
   std::free(line);
-  // Short of the end (a read error, or no memory for a line) the list is incomplete. A reader that
-  // passes over a file it cannot open passes over one it cannot read too.
-  if (std::ferror(in.stream) || !std::feof(in.stream)) {
+  // Short of the end (a read error, or no memory for a line) the lines are incomplete.
+  if (std::ferror(in) || !std::feof(in)) {
     if (silent != 1) std::fprintf(stderr, _("Zib: error: reading file %s failed: %s\n"), file, std::strerror(error));
     return -1;
   }
   return 0;
+}
+
+// One loading of a line file into a list: where its lines go and the directory put in front of them.
+struct LineReading {
+  nameset* list;        // receives the lines as fresh texts
+  const char* prefix;   // put in front of every line (the directory of a relative file), or ""
+  std::size_t prefixLength;
+};
+
+// Appends one line to the list as loadTreeFile keeps it. A line longer than a path names no
+// directory of ours, and any piece of it would name another one (a ban or an exclusion of the
+// wrong directory): it is passed over, with the reports zib_getline would give for it. So is a line
+// holding a NUL, and an empty line.
+void loadLine(char* line, std::size_t length, void* context) {
+  const LineReading& reading = *static_cast<const LineReading*>(context);
+  constexpr std::size_t most = kPathBufferSize - 1;
+  // One report for each piece of `most` characters that more of the line follows, as zib_getline gives.
+  for (std::size_t full = length == 0 ? 0 : (length - 1) / most; full > 0; --full) {
+    reportLineTooLong(static_cast<int>(most));
+  }
+  if (length == 0 || length > most || holdsNul(line, length)) return;
+  char fixed[kPathBufferSize];
+  const char* record = recordOf(line, length, reading.prefix, reading.prefixLength, fixed);
+  if (record != nullptr) addToNamesetArray(textNew(record), reading.list);
+}
+
+// Reads every line of `file` into the list of `reading` (see loadTreeFile).
+int readLineFile(const char* file, int silent, LineReading reading) {
+  LineFile old(file);
+  if (old.in.stream == nullptr) {
+    if (silent != 1) std::fprintf(stderr, _("Zib: error: Permission denied to open file %s\n"), file);
+    return -1;
+  }
+  return readLines(old.in.stream, file, silent, loadLine, &reading);
+}
+
+// One rewrite of a tree-data file: where the kept lines go and who decides.
+struct TreeRewrite {
+  FILE* out;
+  KeepRecord keep;
+  const void* context;
+  int dropped;  // lines `keep` dropped so far
+};
+
+// Writes one line of the old file to the new one, as rewriteTreeFile says.
+void rewriteLine(char* line, std::size_t length, void* context) {
+  TreeRewrite& rewrite = *static_cast<TreeRewrite*>(context);
+  if (length == 0) return;
+  // A line holding a NUL names no directory, so no removal covers it: carried over, all of it.
+  if (holdsNul(line, length)) {
+    std::fwrite(line, 1, length, rewrite.out);
+    std::fputc('\n', rewrite.out);
+    return;
+  }
+  char fixed[kPathBufferSize];
+  // A line longer than a path stands as it is; any other always fits a path.
+  const char* record = length > kPathBufferSize - 1 ? line : recordOf(line, length, "", 0, fixed);
+  if (rewrite.keep(record, rewrite.context) == 0) {
+    ++rewrite.dropped;
+    return;
+  }
+  std::fputs(record, rewrite.out);
+  std::fputc('\n', rewrite.out);
+}
+
+// Copies `path` into `dir` (a path buffer) and normalises it: the directory that a removal of
+// records takes literally. -1 after a message when it does not fit: a cut path would name another
+// directory.
+int literalDir(const char* path, char* dir) {
+  if (std::snprintf(dir, kPathBufferSize, "%s", path) >= kPathBufferSize) {
+    std::fprintf(stderr, _("Zib: error: path %s longer than %d characters.\n"), path, kPathBufferSize - 1);
+    return -1;
+  }
+  zib_fixpath(dir, kPathBufferSize);
+  return 0;
+}
+
+// The rewrite's choice of dropPathFromTreeFile: keeps what does not lie at or below `dir`.
+int liesOutside(const char* record, const void* dir) {
+  return !isPathAtOrBelow(record, static_cast<const char*>(dir));
 }
 
 // Writes all `length` bytes of `data` to `fd`: 0, or -1 with errno.
@@ -199,13 +255,13 @@ void reportLineTooLong(int most) {
 }
 
 int loadTreeFile(const char* file, nameset* list, int silent) {
-  return readLineFile(file, silent, LineReading{list, "", 0, LongLines::skip});
+  return readLineFile(file, silent, LineReading{list, "", 0});
 }
 
 int loadRelativeTreeFile(const char* file, nameset* list) {
   const char* slash = std::strrchr(file, '/');
   std::size_t prefixLength = slash == nullptr ? 0 : static_cast<std::size_t>(slash - file) + 1;
-  return readLineFile(file, 0, LineReading{list, file, prefixLength, LongLines::skip});
+  return readLineFile(file, 0, LineReading{list, file, prefixLength});
 }
 
 void appendCwdToFile(const char* file, int* keepDrive, int withParents) {
@@ -275,29 +331,44 @@ int appendLinesToFile(const char* file, const std::vector<std::string>& lines) {
   return landed;
 }
 
-int loadTreeFileForRewrite(const char* file, nameset* list) {
-  return readLineFile(file, 0, LineReading{list, "", 0, LongLines::keepWhole});
+int rewriteTreeFile(const char* file, KeepRecord keep, const void* context, int onlyWhenDropped) {
+  LineFile old(file);
+  if (old.in.stream == nullptr) {
+    std::fprintf(stderr, _("Zib: error: Permission denied to open file %s\n"), file);
+    return -1;
+  }
+  Rewrite rewrite;
+  FILE* out = beginRewrite(file, &rewrite);
+  if (out == nullptr) {
+    std::fprintf(stderr, _("Zib: error: Write access to file %s denied.\n"), file);
+    return -1;
+  }
+  TreeRewrite job{out, keep, context, 0};
+  // A file that could not be read whole is left alone: replacing it would lose its other lines.
+  if (readLines(old.in.stream, file, 0, rewriteLine, &job) != 0) {
+    abandonRewrite(&rewrite);
+    return -1;
+  }
+  if (onlyWhenDropped == 1 && job.dropped == 0) {
+    abandonRewrite(&rewrite);
+    return 0;
+  }
+  if (commitRewrite(&rewrite) != 0) {
+    std::fprintf(stderr, _("Zib: error: writing file %s failed: %s\n"), file, std::strerror(errno));
+    return -1;
+  }
+  return job.dropped;
 }
 
 void dropPathFromTreeFile(const char* treeFile, const char* path) {
-  nameset* list = namesetNew();
-  // A file that could not be read whole is left alone: rewriting it would lose its other lines.
-  if (loadTreeFileForRewrite(treeFile, list) == 0) {
-    removePathFromNameset(path, list);
-    writeNamesetToFile(treeFile, list);
-  }
-  freeNameset(list, 1);
+  char dir[kPathBufferSize];
+  if (literalDir(path, dir) == 0) rewriteTreeFile(treeFile, liesOutside, dir, 0);
 }
 
 void removePathFromNameset(const char* path, nameset* list) {
   if (list == nullptr || path == nullptr) return;
   char dir[kPathBufferSize];
-  // A cut path would name another directory: nothing is removed for a path that does not fit.
-  if (std::snprintf(dir, sizeof dir, "%s", path) >= kPathBufferSize) {
-    std::fprintf(stderr, _("Zib: error: path %s longer than %d characters.\n"), path, kPathBufferSize - 1);
-    return;
-  }
-  zib_fixpath(dir, kPathBufferSize);
+  if (literalDir(path, dir) != 0) return;
   // One pass that keeps the survivors in order: removing one element at a time would move the
   // rest of a large file once per removed line.
   int kept = 0;

@@ -23,10 +23,10 @@ void reportLineTooLong(int most);
 
 // Appends every non-empty line of `file`, normalised by zib_fixpath, to `list` as fresh texts owned
 // by the list; carriage returns are dropped. A line of more than 1027 characters gets zib_getline's
-// "line too long" report and is passed over whole: a piece of it would name another directory. A
-// file that cannot be opened adds nothing. Returns 0, or -1 when the file could not be opened or the
-// reading stopped short of its end (`list` then holds what was read); both are reported unless
-// `silent` is 1.
+// "line too long" report and is passed over whole: a piece of it would name another directory. So is
+// a line holding a NUL byte (without a report), which names no directory. A file that cannot be
+// opened adds nothing. Returns 0, or -1 when the file could not be opened or the reading stopped
+// short of its end (`list` then holds what was read); both are reported unless `silent` is 1.
 int loadTreeFile(const char* file, nameset* list, int silent);
 
 // As loadTreeFile with `silent` 0, for a relative tree-data file: every non-empty line is put behind
@@ -51,14 +51,20 @@ void appendCwdToBanFile(const char* file, int* keepDrive);
 // without error (none when the close failed).
 int appendLinesToFile(const char* file, const std::vector<std::string>& lines);
 
-// Loads `file` for a rewrite: as loadTreeFile, but a line longer than a path is kept as it stands (not
-// normalised, not reported), so that writing the list back loses no line. 0, or -1 when the file could
-// not be opened or read whole (the caller then replaces nothing).
-int loadTreeFileForRewrite(const char* file, nameset* list);
+// The choice of a rewrite of a tree-data file: 1 keeps `record`, 0 drops it. `record` is a line in
+// the form loadTreeFile gives it, or a line longer than a path as it stands.
+using KeepRecord = int (*)(const char* record, const void* context);
 
-// Rewrites `treeFile` without `path` and everything below it (removePathFromNameset), its other
-// lines normalised as loadTreeFile reads them, but a line longer than a path kept as it stands (no
-// line is lost). The file is replaced atomically; when it cannot be read whole, nothing is replaced.
+// Rewrites `file` line by line: every non-empty line is normalised as loadTreeFile reads it (a line
+// longer than a path is left as it stands, without a report) and written back when `keep` keeps it.
+// A line holding a NUL byte names no directory; it is written back byte for byte. The file is
+// replaced atomically (as writeNamesetToFile replaces it), and not at all when it cannot be read
+// whole or, with `onlyWhenDropped` 1, when `keep` dropped nothing. Returns the number of lines
+// dropped, or -1 after a message when a failure left the file as it was.
+int rewriteTreeFile(const char* file, KeepRecord keep, const void* context, int onlyWhenDropped);
+
+// Rewrites `treeFile` (rewriteTreeFile) without `path` and everything below it, by the rule of
+// removePathFromNameset; a path too long for a path buffer drops nothing (reported).
 void dropPathFromTreeFile(const char* treeFile, const char* path);
 
 // Removes from `list` (and frees) every element that is the directory `path` (normalised) or lies

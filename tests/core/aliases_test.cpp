@@ -15,6 +15,8 @@
 namespace zib {
 namespace {
 
+using namespace std::string_literals;
+
 struct AliasMatches {
   std::vector<std::string> perfect;
   std::vector<std::string> wild;
@@ -97,6 +99,31 @@ TEST(MatchAliasFile, Table) {
     EXPECT_EQ(matches.errors, row.errors);
     EXPECT_EQ(matches.perfect, row.perfect);
     EXPECT_EQ(matches.wild, row.wild);
+  }
+}
+
+// A word or a path holding a NUL is no alias: its text before the NUL would be another one.
+TEST(MatchAliasFile, NulBytesMakeNoAlias) {
+  struct Row {
+    const char* what;
+    std::string content;
+    std::vector<std::string> perfect;  // for the pattern p
+  };
+  const Row rows[] = {
+      {"in the word", "p\0x /a\np /b\n"s, {"/b"}},
+      {"in the path", "p /a\0x\np /b\n"s, {"/b"}},
+      {"at the end of the path", "p /a\0\np /b\n"s, {"/b"}},
+      {"the first byte of the path", "p \0/a\np /b\n"s, {"/b"}},
+  };
+  TempTree tree;
+  std::string file = tree.path("alias.zib");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    tree.file("alias.zib", row.content);
+    AliasMatches matches = matchAliases("p", file, 0);
+    EXPECT_EQ(matches.errors, "");
+    EXPECT_EQ(matches.perfect, row.perfect);
+    EXPECT_TRUE(matches.wild.empty());
   }
 }
 

@@ -18,17 +18,18 @@ namespace {
 
 struct Line {
   std::string text;
-  int piece;
-  bool operator==(const Line& other) const { return text == other.text && piece == other.piece; }
+  int unusable;
+  bool operator==(const Line& other) const { return text == other.text && unusable == other.unusable; }
 };
 
-void collect(char* line, int length, int piece, void* context) {
+void collect(char* line, int length, int unusable, void* context) {
   EXPECT_EQ(static_cast<size_t>(length), std::strlen(line));
-  static_cast<std::vector<Line>*>(context)->push_back(Line{line, piece});
+  static_cast<std::vector<Line>*>(context)->push_back(Line{line, unusable});
 }
 
 // The lines of `content` as repeated zib_getline calls give them, but the empty end after the last
-// line feed; a line is a piece when its line of the file holds more than 1027 characters.
+// line feed; a line is unusable when its line of the file holds more than 1027 characters, or when
+// it holds a NUL byte.
 std::vector<Line> byZibGetline(const std::string& file, const std::string& content) {
   std::vector<size_t> physical;  // characters of each line of the file, carriage returns left out
   size_t count = 0;
@@ -48,7 +49,8 @@ std::vector<Line> byZibGetline(const std::string& file, const std::string& conte
   for (;;) {
     int length = zib_getline(buffer, kPathBufferSize, stream);
     if (length == 0 && std::feof(stream)) break;
-    lines.push_back(Line{buffer, physical[line] > static_cast<size_t>(kPathBufferSize - 1)});
+    int holdsNul = std::strlen(buffer) != static_cast<size_t>(length);
+    lines.push_back(Line{buffer, physical[line] > static_cast<size_t>(kPathBufferSize - 1) || holdsNul});
     // A call that did not fill the buffer took the line feed too.
     if (length < kPathBufferSize - 1) line++;
   }

@@ -21,6 +21,8 @@
 namespace zib {
 namespace {
 
+using namespace std::string_literals;
+
 struct Lists {
   std::vector<std::string> perfect;
   std::vector<std::string> wild;
@@ -99,7 +101,10 @@ TEST(MatchTreeFile, Table) {
       // Odd lines.
       {"carriage returns and no last line feed", {"/a/src\r\n\r\n/b/src"}, "src", {}, {{"/a/src", "/b/src"}, {}}},
       {"empty lines", {"\n\n/a/src\n\n"}, "src", {}, {{"/a/src"}, {}}},
-      {"NUL in a line", {std::string("/a/src\0/x\n/b/src\n", 16)}, "src", {}, {{"/a/src", "/b/src"}, {}}},
+      // A line holding a NUL names no directory: the text before the NUL is no record.
+      {"NUL in a line", {std::string("/a/src\0/x\n/b/src\n", 16)}, "src", {}, {{"/b/src"}, {}}},
+      {"NUL at the end of a line", {"/a/src\0\n/a/src2\n"s}, "src", {}, {{}, {"/a/src2"}}},
+      {"NUL in a line of 1027 characters", {"/" + std::string(1021, 'y') + "/src" + std::string(1, '\0') + "\n"}, "src", {}, {{}, {}}},
       {"the pieces of a cut line", {"/" + std::string(1100, 'x') + "/src\n/" + std::string(1026, 'y') + "\n/a/src\n"}, "src", {}, {{"/a/src"}, {}}},
       {"a line of 1026 characters", {"/" + std::string(1021, 'y') + "/src\n"}, "src", {}, {{"/" + std::string(1021, 'y') + "/src"}, {}}},
       // A line that fills the buffer exactly is whole; one character more and its first piece

@@ -18,6 +18,8 @@
 namespace zib {
 namespace {
 
+using namespace std::string_literals;
+
 std::vector<std::string> entriesOf(const ZibStack* stack) {
   std::vector<std::string> entries;
   for (int i = 0; i < stack->size; i++) entries.push_back(stack->dir[i] ? stack->dir[i] : "(null)");
@@ -161,6 +163,9 @@ TEST(StackFile, ReadTable) {
       {"entry that fills the reader", "1 0\n/a\n" + fullLine + "\r\n/b\n", 10, 1, 0, {"/a", fullLine, "/b"}, ""},
       {"entry that fills the reader at the end", "0 0\n" + fullLine, 10, 0, 0, {fullLine}, ""},
       {"one character more", "0 0\n" + fullLine + "y\n/b\n", 10, 0, 0, {"/b"}, tooLong},
+      // The text before a NUL is no entry: it would name another directory.
+      {"entry holding a NUL", "1 0\n/a\0b\n/c\n"s, 10, 0, 0, {"/c"}, ""},
+      {"entry ending in a NUL", "0 0\n/a\0\n/b\n"s, 10, 0, 0, {"/b"}, ""},
   };
   TempTree tree;
   std::string file = tree.path("stack.zib");

@@ -23,10 +23,17 @@ using namespace zib;
 
 namespace {
 
+using namespace std::string_literals;
+
 const std::string kTooLong =
     "Zib: error: line too long in zib_getline() ( > 1027). Fix: increase DD_MAXPATH.\n";
 // A line longer than a path, whose first 1027 characters normalise to "/k".
 const std::string kLongLine = "/k" + std::string(1100, '/') + "x//y";
+
+// Lines holding a NUL: a line longer than a path whose text before the NUL is not, and a line whose
+// text before the NUL lies below /a/b; each followed by its line feed.
+const std::string kNulLines = "/long" + std::string(600, 'x') + std::string(1, '\0') + std::string(600, 'y') +
+                              "\n" + "/a/b/c\0d\n"s;
 
 class TreeData : public testing::Test {
  protected:
@@ -119,6 +126,8 @@ TEST_F(TreeData, LoadTreeFileNormalisesNonEmptyLines) {
       {a1027 + "\n/x\n", {a1027, "/x"}, ""},
       {a1027 + "\r\n", {a1027}, ""},
       {"", {}, ""},
+      // a line holding a NUL names no directory: the text before the NUL is no entry
+      {"/a\0b\n/x\n\0\n/y/\0\n"s, {"/x"}, ""},
       // '\' is a name character on Linux
       {"C:\\Src\\Lib\\\n", {"C:\\Src\\Lib\\"}, ""},
   };
@@ -151,7 +160,7 @@ TEST_F(TreeData, LoadTreeFileCutsAndNormalisesAsZibGetline) {
       "/a/\n/a//b\n/./a\n/a/.\n/a/./b\n//\n/\n./x\n.\nrel/x\n",
       // what it may keep as it is
       "/a/..\n/.git/x\n/a/.b\n/a/b.\n/a\\b\nC:\\Src\\\n",
-      // a NUL ends the text; a line that is only a NUL is not empty
+      // a line holding a NUL, also one that is only a NUL, names no directory
       std::string("/a\0b\n", 5) + std::string("\0\n", 2),
   };
   for (int dosRules = 0; dosRules <= 1; ++dosRules) {
@@ -172,7 +181,8 @@ TEST_F(TreeData, LoadTreeFileCutsAndNormalisesAsZibGetline) {
         int length = zib_getline(line, kPathBufferSize, in);
         int piece = inLongLine;
         inLongLine = length == kPathBufferSize - 1 && lineGoesOn(in);
-        if (piece || inLongLine || length == 0) continue;
+        int holdsNul = std::strlen(line) != static_cast<std::size_t>(length);
+        if (piece || inLongLine || holdsNul || length == 0) continue;
         zib_fixpath(line, kPathBufferSize);
         expected.push_back(line);
       }
@@ -536,6 +546,10 @@ TEST_F(TreeData, DropPathRewritesTheFile) {
       // a line too long for a path is carried over whole, unless it lies below the path
       {"/a\n" + kLongLine + "\n/a/b\n", "/a/b", "/a\n" + kLongLine + "\n"},
       {"/a\n/a/b/" + kLongLine + "\n/c\n", "/a/b", "/a\n/c\n"},
+      // a line holding a NUL names no directory, not even one below the path: carried over byte
+      // for byte, never cut at the NUL into a record
+      {kNulLines + "/a/b\n", "/a/b", kNulLines},
+      {kNulLines + "/c\n", "/a/b", kNulLines + "/c\n"},
   };
   const std::string file = tree.path("treedata.zib");
   for (const Row& row : rows) {
@@ -547,6 +561,43 @@ TEST_F(TreeData, DropPathRewritesTheFile) {
     struct stat st;
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+  }
+}
+
+// The rewrite's choice in these tests: drops the records equal to `context`.
+int keepsAllBut(const char* record, const void* context) {
+  return std::strcmp(record, static_cast<const char*>(context)) != 0;
+}
+
+TEST_F(TreeData, RewriteTreeFileAsksAboutEveryRecord) {
+  struct Row {
+    std::string what;
+    std::string content;
+    std::string dropped;  // the record the rewrite drops
+    int onlyWhenDropped;
+    int result;
+    std::string after;
+  };
+  const std::vector<Row> rows = {
+      {"one dropped", "/a\n/b\n/c\n", "/b", 0, 1, "/a\n/c\n"},
+      {"asked in normal form", "/a//\n\n/b/\r\n", "/b", 0, 1, "/a\n"},
+      {"none dropped: written anew", "/a//\n/b\n", "/x", 0, 0, "/a\n/b\n"},
+      {"none dropped, only when dropped: left alone", "/a//\n/b\n", "/x", 1, 0, "/a//\n/b\n"},
+      {"a line longer than a path is asked as it stands", "/a\n" + kLongLine + "\n", kLongLine, 1, 1, "/a\n"},
+      // a line holding a NUL is not asked about: its text before the NUL is no record
+      {"lines holding a NUL", kNulLines + "/b\n", "/b", 1, 1, kNulLines},
+      {"the text before a NUL", "/b\0c\n/d\n"s, "/b", 1, 0, "/b\0c\n/d\n"s},
+  };
+  const std::string file = tree.path("treedata.zib");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempTree::writeFile(file, row.content);
+    CaptureStderr();
+    EXPECT_EQ(rewriteTreeFile(file.c_str(), keepsAllBut, row.dropped.c_str(),
+                              row.onlyWhenDropped),
+              row.result);
+    EXPECT_EQ(GetCapturedStderr(), "");
+    EXPECT_EQ(TempTree::readFile(file), row.after);
   }
 }
 

@@ -119,6 +119,23 @@ for row in "${root_words[@]}"; do
 done
 check "-rmtree of the root: the next word answered n is kept" yes "$([ -d "$T/nobody/victim" ] && echo yes)"
 
+# The rewrite after -r and -rmtree carries a line holding a NUL over whole, byte for byte (the program never
+# writes one, a damaged file may hold one): cut at the NUL, a long line that every reader passes over
+# would become a shorter one naming a directory.
+nul_lines() {
+  printf '/long%s\0%s\n/s\0t\n' "$(printf 'x%.0s' {1..600})" "$(printf 'y%.0s' {1..600})"
+}
+nul_lines >"$T/nul_lines"
+cp "$H/treedata.zib" "$T/saved"
+mkdir -p "$H/gone" "$H/gone2/a"
+{ nul_lines; printf '%s\n' "$H/gone"; } >"$H/treedata.zib"
+run_direct -r "$H/gone"
+check "-r: the lines holding a NUL are whole" "" "$(cmp "$T/nul_lines" "$H/treedata.zib" 2>&1)"
+{ nul_lines; printf '%s\n' "$H/gone2" "$H/gone2/a"; } >"$H/treedata.zib"
+INPUT=$'y\n' run_direct -rmtree "$H/gone2"
+check "-rmtree: the lines holding a NUL are whole" "" "$(cmp "$T/nul_lines" "$H/treedata.zib" 2>&1)"
+mv "$T/saved" "$H/treedata.zib"
+
 # -S scans below a path only; -A appends another scan; -x before a scan leaves a path out.
 run_direct -S "$H/work"
 check "-S: lines" "$(lines "$H/work" "$H/work/src" "$H/work/srcold")" "$(sort "$H/treedata.zib")"
