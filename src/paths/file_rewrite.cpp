@@ -153,7 +153,7 @@ int openOwnFile(const char* path) {
 void removeTemp(Rewrite* r) {
   if (!r->named) return;
   int saved = errno;
-  unlink(r->temp);
+  unlinkat(r->dirFd, r->tempName, 0);
   errno = saved;
   r->named = 0;
 }
@@ -173,21 +173,36 @@ bool procNames(int fd) {
          viaProc.st_ino == direct.st_ino;
 }
 
-// Opens an unnamed temporary file in the directory of `target`: its descriptor; kNoUnnamed when the
-// file system has no unnamed files (older kernels answer O_TMPFILE with EISDIR or EINVAL) or /proc
-// cannot name one later; -1 with errno for a failure a named file would meet as well.
-int openUnnamed(const char* target) {
+// Opens the directory of r->target (O_PATH: the rewrite only makes, links and renames names in it) and
+// points the record's last components into its names.
+int openTargetDir(Rewrite* r) {
   char dir[PATH_MAX] = ".";
-  std::size_t length = directoryLength(target);
+  std::size_t length = directoryLength(r->target);
   if (length > 0) {
-    std::memcpy(dir, target, length);
+    std::memcpy(dir, r->target, length);
     dir[length] = '\0';
   }
+  r->targetName = r->target + length;
+  r->tempName = r->temp + length;
+  r->dirFd = open(dir, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return r->dirFd < 0 ? -1 : 0;
+}
+
+void closeTargetDir(Rewrite* r) {
+  if (r->dirFd < 0) return;
+  closeKeepingErrno(r->dirFd);
+  r->dirFd = -1;
+}
+
+// Opens an unnamed temporary file in the target's directory: its descriptor; kNoUnnamed when the
+// file system has no unnamed files (older kernels answer O_TMPFILE with EISDIR or EINVAL) or /proc
+// cannot name one later; -1 with errno for a failure a named file would meet as well.
+int openUnnamed(const Rewrite* r) {
   int fd = -1;
   if (rewriteUnnamedError)
     errno = rewriteUnnamedError;
   else
-    fd = open(dir, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    fd = openat(r->dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd < 0) return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? kNoUnnamed : -1;
   if (procNames(fd)) return fd;
   close(fd);
@@ -196,8 +211,9 @@ int openUnnamed(const char* target) {
 
 // Opens the temporary file of `r`: unnamed where the file system allows, else named at once.
 int openTemp(Rewrite* r) {
-  r->fd = openUnnamed(r->target);
+  r->fd = openUnnamed(r);
   if (r->fd == kNoUnnamed) {
+    // Still in the directory of beginRewrite, where r->temp names a file beside the target.
     r->fd = mkostemp(r->temp, O_CLOEXEC);
     r->named = r->fd >= 0;
   }
@@ -224,7 +240,7 @@ int nameUnnamed(Rewrite* r) {
   procPathOf(r->fd, proc);
   for (int attempt = 0; attempt < kNameTries; attempt++) {
     fillTempName(r->temp, attempt);
-    if (linkat(AT_FDCWD, proc, AT_FDCWD, r->temp, AT_SYMLINK_FOLLOW) == 0) {
+    if (linkat(AT_FDCWD, proc, r->dirFd, r->tempName, AT_SYMLINK_FOLLOW) == 0) {
       r->named = 1;
       return 0;
     }
@@ -238,17 +254,19 @@ int nameUnnamed(Rewrite* r) {
 FILE* beginRewrite(const char* path, Rewrite* r) {
   r->stream = nullptr;
   r->fd = -1;
+  r->dirFd = -1;
   r->error = 0;
   r->named = 0;
   char buf[PATH_MAX];
   const char* host = hostPathFor(path, buf);
   if (!host || resolveLinks(host, r->target) != 0 || makeTempName(r->target, r->temp) != 0) return nullptr;
-  if (openTemp(r) != 0) return nullptr;
-  if (takeOverPermissions(r->fd, r->target) == 0) r->stream = openTempStream(r);
+  if (openTargetDir(r) != 0) return nullptr;
+  if (openTemp(r) == 0 && takeOverPermissions(r->fd, r->target) == 0) r->stream = openTempStream(r);
   if (!r->stream) {
-    closeKeepingErrno(r->fd);
+    if (r->fd >= 0) closeKeepingErrno(r->fd);
     r->fd = -1;
     removeTemp(r);
+    closeTargetDir(r);
   }
   return r->stream;
 }
@@ -265,13 +283,12 @@ int commitRewrite(Rewrite* r) {
   int closeFailed = std::fclose(r->stream) != 0;
   r->stream = nullptr;
   if (!error && closeFailed) error = r->error ? r->error : EIO;
-  if (!error && rename(r->temp, r->target) != 0) error = errno;
-  if (error) {
-    errno = error;
-    removeTemp(r);
-    return -1;
-  }
-  return 0;
+  if (!error && renameat(r->dirFd, r->tempName, r->dirFd, r->targetName) != 0) error = errno;
+  if (error) removeTemp(r);
+  closeTargetDir(r);
+  if (!error) return 0;
+  errno = error;
+  return -1;
 }
 
 void abandonRewrite(Rewrite* r) {
@@ -280,6 +297,7 @@ void abandonRewrite(Rewrite* r) {
   std::fclose(r->stream);
   r->stream = nullptr;
   removeTemp(r);
+  closeTargetDir(r);
   errno = saved;
 }
 

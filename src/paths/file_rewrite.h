@@ -14,7 +14,8 @@
 // has no unnamed files or /proc is not mounted, the temporary file is named from the start instead
 // (".NAME.XXXXXX"). The old file's permission bits (and, where allowed, its owner) are kept; a new file
 // gets 0666 & ~umask. When the target is a symbolic link, the file it points to is rewritten and the
-// link stays a link.
+// link stays a link. A relative name is taken in the current directory of beginRewrite: the rewrite holds
+// the target's directory open and commits there, wherever the caller has gone meanwhile.
 #include <climits>
 #include <cstdio>
 #include <sys/types.h>
@@ -26,10 +27,13 @@ namespace zib {
 struct Rewrite {
   FILE* stream;           // writes to the temporary file, null once ended
   int fd;                 // the temporary file's descriptor, -1 once closed
+  int dirFd;              // the target's directory (O_PATH), -1 once ended
   int error;              // errno of the first failed write or close, 0 while all went well
   int named;              // 1 once `temp` names the temporary file on disk, 0 while it is unnamed
-  char target[PATH_MAX];  // the file that will be replaced (links resolved)
+  char target[PATH_MAX];  // the file that will be replaced (links resolved), as named in beginRewrite
   char temp[PATH_MAX];    // the temporary file's name beside it
+  const char* targetName; // the last component of `target`, looked up in `dirFd`
+  const char* tempName;   // the last component of `temp`, looked up in `dirFd`
 };
 
 // For tests only, always 0 in the program: when non-zero, making the unnamed temporary file is not

@@ -107,6 +107,36 @@ TEST(FileRewriteTest, ReplacesContentAndKeepsPermissionBits) {
   });
 }
 
+// A relative name means the file in the directory where the rewrite began, also when the caller has
+// changed directory before the commit (a scan ends in another directory): the file there is replaced, and
+// the same name in the directory of the commit is left alone.
+TEST(FileRewriteTest, RelativeNameCommitsWhereTheRewriteBegan) {
+  for (const char* name : {"data", "sub/data", "./sub/../sub/data"}) {
+    SCOPED_TRACE(name);
+    forEachTempWay([&] {
+      TempDir t;
+      for (const char* dir : {"start", "start/sub", "other", "other/sub"}) makeDir(t.at(dir));
+      for (const char* dir : {"start", "other"}) {
+        writeFile(t.at(dir) + "/data", "old\n");
+        writeFile(t.at(dir) + "/sub/data", "old\n");
+      }
+      ASSERT_EQ(chdir(t.at("start").c_str()), 0);
+      zib::Rewrite r;
+      FILE* out = zib::beginRewrite(name, &r);
+      ASSERT_NE(out, nullptr);
+      std::fputs("new\n", out);
+      ASSERT_EQ(chdir(t.at("other").c_str()), 0);
+      EXPECT_EQ(zib::commitRewrite(&r), 0);
+      EXPECT_EQ(readFile(t.at("start/") + name), "new\n");
+      for (const char* dir : {"other", "other/sub"}) {
+        EXPECT_EQ(readFile(t.at(dir) + "/data"), "old\n") << dir;
+        EXPECT_EQ(namesIn(t.at(dir)).size(), std::string(dir) == "other" ? 2u : 1u) << dir;
+      }
+      EXPECT_EQ(namesIn(t.at("start/sub")), (std::vector<std::string>{"data"}));
+    });
+  }
+}
+
 TEST(FileRewriteTest, RootKeepsTheOwnerOfAUsersFile) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to rewrite another user's file";
   forEachTempWay([&] {
