@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "build_settings.h"
 #include "containers/i18n.h"
@@ -105,13 +106,14 @@ Next setUpHome(RunState& state) {
   }
   state.keepDrive = 1;
   copyNormalised(state.homeDir, value);
-  nameDataFiles(state, state.homeDir, state.homeDir);
-  // A relative home would put the go script and the stack file inside the chosen directory; a home too long
-  // for that is too long as the value above.
-  if (anchorAtStartDir(state.goFile) == -2 || anchorAtStartDir(state.stackFile) == -2) {
+  // The data files are read and written also after the run has left the start directory (a scan's walk,
+  // -m, the change into the chosen directory): a relative home is made absolute once, here. A home too
+  // long for that is too long as the value above.
+  if (anchorAtStartDir(state.homeDir) == -2 || std::strlen(state.homeDir) > kMaxHomeLength) {
     std::fprintf(stderr, "%s", _("Zib: error: Value of environment variable HOME or ZIBHOME is too long.\n"));
     return Next::fail;
   }
+  nameDataFiles(state, state.homeDir, state.homeDir);
   return Next::goOn;
 }
 
@@ -158,6 +160,33 @@ void addEnvEntries(nameset* list, const char* value, const char* before, const c
   }
 }
 
+// The end of the last ".." component of the normalised `path`, or null when it has none.
+const char* endOfLastDotDot(const char* path) {
+  const char* end = nullptr;
+  for (const char* p = std::strstr(path, "/.."); p != nullptr; p = std::strstr(p + 1, "/..")) {
+    if (p[3] == '/' || p[3] == '\0') end = p + 3;
+  }
+  return end;
+}
+
+// Replaces the part of the absolute `path` (a path buffer) up to its last ".." by the canonical path of
+// the directory that part leads to, so that "start/../sib" shows as the sibling it names, and the tree of
+// a relative file holds no ".." node. Where that directory cannot be entered or its path does not fit,
+// `path` stays as it is: it still names the same file.
+void resolveDotDots(char* path) {
+  const char* end = endOfLastDotDot(path);
+  if (end == nullptr) return;
+  std::string leading(path, static_cast<std::size_t>(end - path));
+  char canonical[kPathBufferSize];
+  const int keepDrive = 1;
+  if (canonicalDirPath(leading.c_str(), canonical, &keepDrive) != 0) return;
+  char joined[kStateBufferSize];
+  int length = std::snprintf(joined, sizeof joined, "%s%s", canonical, end);
+  if (length < 0 || length >= kStateBufferSize - 1) return;
+  zib_fixpath(joined, kStateBufferSize);
+  std::snprintf(path, kStateBufferSize, "%s", joined);
+}
+
 }  // namespace
 
 int anchorAtStartDir(char* name) {
@@ -171,6 +200,7 @@ int anchorAtStartDir(char* name) {
   int length = std::snprintf(joined, sizeof joined, "%s%s%s", dir, separator, name);
   if (length < 0 || length >= kStateBufferSize - 1) return -2;
   zib_fixpath(joined, kStateBufferSize);
+  resolveDotDots(joined);
   std::snprintf(name, kStateBufferSize, "%s", joined);
   return 0;
 }

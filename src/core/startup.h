@@ -10,10 +10,12 @@ namespace zib {
 // for an over-long ZIBHOME/HOME or ZIBUSERSHOME; then nothing is written and the run ends at once.
 Next startUp(RunState& state);
 
-// Makes the relative file name in `name` (a path buffer of the run state) absolute against the current
-// directory, which is still the one the program started in when start-up and the options name their files:
-// the go script and the stack file are written after the program changed into the chosen directory. An
-// absolute name, and one that begins with a drive prefix, stays as it is; the joined name is normalised.
+// Makes the relative file or directory name in `name` (a path buffer of the run state) absolute against the
+// current directory, which is still the one the program started in when start-up and the options name their
+// files: a name must keep its meaning after the run has left that directory (a scan's walk, -m, the change
+// into the chosen directory). An absolute name, and one that begins with a drive prefix, stays as it is; the
+// joined name is normalised, and its part up to the last ".." becomes the canonical path of the directory it
+// leads to where that directory can be entered.
 // Returns 0; -1 after a message when the current directory cannot be read; -2, silently, when the joined name
 // would be longer than a path. `name` is unchanged on failure.
 int anchorAtStartDir(char* name);

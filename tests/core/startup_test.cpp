@@ -72,6 +72,13 @@ std::string currentDir() {
   return getcwd(buffer, sizeof buffer) ? buffer : "";
 }
 
+// The directory above the current one, without a trailing '/' (empty when that is the root).
+std::string parentDir() {
+  std::string dir = currentDir();
+  std::size_t slash = dir.rfind('/');
+  return slash == 0 ? "" : dir.substr(0, slash);
+}
+
 std::string passwordHome() {
   const passwd* entry = getpwuid(getuid());
   return entry && entry->pw_dir ? entry->pw_dir : "";
@@ -94,12 +101,22 @@ TEST_F(Startup, HomeAndDataFileNames) {
       // an empty value counts as set; normalised it is the root, and the names get a doubled separator
       {"empty ZIBHOME", "", "/home/bob", "/", 1, "//treedata.zib", "//zib.go", "//stack.zib"},
       {"root home", "/", std::nullopt, "/", 1, "//treedata.zib", "//zib.go", "//stack.zib"},
-      // a relative home: the go script and the stack file, written after the change into the chosen
-      // directory, are named from the directory the run started in
-      {"relative ZIBHOME", "rel//h/", std::nullopt, "rel/h", 1, "rel/h/treedata.zib",
-       currentDir() + "/rel/h/zib.go", currentDir() + "/rel/h/stack.zib"},
-      {"relative HOME", std::nullopt, "./h", "./h", 1, "./h/treedata.zib", currentDir() + "/h/zib.go",
-       currentDir() + "/h/stack.zib"},
+      // a relative home is the one below the directory the run started in, wherever the run goes later
+      // (a scan's walk, -m, the change into the chosen directory): every name is made from it absolute
+      {"relative ZIBHOME", "rel//h/", std::nullopt, currentDir() + "/rel/h", 1,
+       currentDir() + "/rel/h/treedata.zib", currentDir() + "/rel/h/zib.go",
+       currentDir() + "/rel/h/stack.zib"},
+      {"relative HOME", std::nullopt, "./h", currentDir() + "/h", 1, currentDir() + "/h/treedata.zib",
+       currentDir() + "/h/zib.go", currentDir() + "/h/stack.zib"},
+      {"the start directory as home", ".", std::nullopt, currentDir(), 1, currentDir() + "/treedata.zib",
+       currentDir() + "/zib.go", currentDir() + "/stack.zib"},
+      // ".." is resolved where the directory it leads to can be entered; else the name stays as joined,
+      // which names the same file
+      {"a home up the tree", "../x//h", std::nullopt, parentDir() + "/x/h", 1,
+       parentDir() + "/x/h/treedata.zib", parentDir() + "/x/h/zib.go", parentDir() + "/x/h/stack.zib"},
+      {"a home below a missing directory", "no/such/../h", std::nullopt, currentDir() + "/no/such/../h", 1,
+       currentDir() + "/no/such/../h/treedata.zib", currentDir() + "/no/such/../h/zib.go",
+       currentDir() + "/no/such/../h/stack.zib"},
       // neither set: the user's entry in the password database, used as HOME would be
       {"password database", std::nullopt, std::nullopt, passwordHome(), 1, passwordHome() + "/treedata.zib",
        passwordHome() + "/zib.go", passwordHome() + "/stack.zib"},
@@ -205,6 +222,40 @@ TEST_F(Startup, LimitsOfEnvironmentValues) {
     if (variable == "ZIBLOCALEDIR") {
       EXPECT_EQ(state.localeDir, row.errors.empty() ? value : "");
     }
+  }
+}
+
+// Relative values of ZIBHOME and HOME are made absolute against the start directory; one whose absolute
+// form does not fit is too long, as a value of that length would be.
+TEST_F(Startup, RelativeValuesMadeAbsolute) {
+  const std::string tooLongHome = "Zib: error: Value of environment variable HOME or ZIBHOME is too long.\n";
+  const std::string startDir = currentDir();
+  // A relative value whose absolute form has `length` characters.
+  auto relativeOf = [&startDir](std::size_t length) {
+    return std::string(length - startDir.size() - 1, 'r');
+  };
+  struct Row {
+    const char* variable;
+    std::string value;
+    Next next;
+    std::string errors;
+    std::string made;  // homeDir afterwards
+  };
+  const std::vector<Row> rows = {
+      {"ZIBHOME", relativeOf(1008), Next::goOn, "", startDir + "/" + relativeOf(1008)},
+      {"ZIBHOME", relativeOf(1009), Next::fail, tooLongHome, ""},
+      {"HOME", relativeOf(1009), Next::fail, tooLongHome, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.variable) + " of " + std::to_string(row.value.size()));
+    for (const char* name : {"ZIBHOME", "HOME"}) unsetenv(name);
+    setenv(row.variable, row.value.c_str(), 1);
+    RunState& state = start();
+    EXPECT_EQ(next_, row.next);
+    EXPECT_EQ(errors_, row.errors);
+    if (row.next != Next::goOn) continue;
+    EXPECT_EQ(state.homeDir, row.made);
+    EXPECT_EQ(state.treeFile, row.made + "/treedata.zib");
   }
 }
 

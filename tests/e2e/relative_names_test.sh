@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Relative names on the command line mean what they meant in the directory the run started in, also where
-# the run writes them after it has gone elsewhere: a scan's walk ends in the parent of the scanned
-# directory, where the relative file of +S is committed.
+# Relative names on the command line and in the environment mean what they meant in the directory the run
+# started in, also where the run reads or writes them after it has gone elsewhere (a scan's walk ends in
+# the parent of the scanned directory, -m appends from inside the directory it made, the go script and the
+# stack file follow the change into the chosen directory): +S words and a relative home.
 source "$(dirname "$0")/lib.sh"
 scanned_tree
 
@@ -45,5 +46,79 @@ for row in "${plus_s_rows[@]}"; do
   check "$name: no other file touched" "$before" "$(files_but "$scanned/rtdata.zib")"
 done
 find "$T" -name rtdata.zib -delete
+
+# --- A relative home: first run, a run without a rescan, -m, -a, -l and the stack -----------------------
+# Variable | value | the run's directory below the row's own base | the home it names below the base
+home_rows=(
+  "ZIBHOME|cfg/zib|start|start/cfg/zib"
+  "ZIBHOME|.|start|start"
+  "HOME|../sib/h|start|sib/h"
+  "HOME|./cfg//zib/|start|start/cfg/zib"
+)
+# rel_run ARGS...: the program with the row's home ($variable set to $value), run in $run_in.
+rel_run() {
+  if [ "$variable" = ZIBHOME ]; then
+    ZIBHOME=$value RUN_IN=$run_in run_direct "$@"
+  else
+    HOME=$value RUN_IN=$run_in run_direct "$@"
+  fi
+}
+i=0
+for row in "${home_rows[@]}"; do
+  IFS='|' read -r variable value run_in home <<<"$row"
+  i=$((i + 1))
+  base=$T/home-rows/$i
+  run_in=$base/$run_in
+  home=$base/$home
+  name="$variable=$value"
+  mkdir -p "$run_in" "$home/music/rock" "$home/music/jazz"
+  sentinels=()
+  while read -r dir; do
+    case $dir/ in "$home"/*) continue ;; esac
+    printf 'sentinel\n' >"$dir/treedata.zib"
+    sentinels+=("$dir/treedata.zib")
+  done < <(find "$base" -type d)
+
+  rel_run rock
+  check_run "$name, first run" 0 "Zib: Please wait. Scanning disk. Building treedata-file from $home
+-> $home/music/rock
+" ""
+  check "$name, first run: go script" "cd $home/music/rock
+" "$GO"
+  check "$name, first run: the home's tree-data file" "$(lines "$home" "$home/music" "$home/music/jazz" \
+    "$home/music/rock")" "$(LC_ALL=C sort "$home/treedata.zib")"
+  rel_run jazz
+  check_run "$name, second run: no rescan" 0 "-> $home/music/jazz
+" ""
+  rel_run -m newdir
+  check_run "$name, -m" 0 "Zib: $run_in/newdir added to file $home/treedata.zib
+" ""
+  check "$name, -m: the record" "$run_in/newdir" "$(tail -n 1 "$home/treedata.zib")"
+  rel_run -a
+  check_run "$name, -a" 0 "Zib: $run_in added to file $home/treedata.zib
+" ""
+  check "$name, -a: the record" "$run_in" "$(tail -n 1 "$home/treedata.zib")"
+  rel_run -l w
+  check_run "$name, -l" 0 "Zib: $run_in added to aliasfile $home/alias.zib
+" ""
+  check_file "$name, -l: the alias file" "$home/alias.zib" "w $run_in
+"
+  rel_run w
+  check_run "$name, the alias" 0 "-> $run_in
+" ""
+  check_file "$name: the stack" "$home/stack.zib" "2 2
+$home/music/rock
+$home/music/jazz
+$run_in
+"
+  rel_run -
+  check "$name, a step back on the stack" "cd $home/music/jazz
+" "$GO"
+  for sentinel in "${sentinels[@]}"; do check_file "$name: $sentinel" "$sentinel" "sentinel
+"; done
+  check "$name: the data files are the home's" "$(lines "$home/alias.zib" "$home/stack.zib" \
+    "$home/treedata.zib" "${sentinels[@]}" | LC_ALL=C sort)" \
+    "$(find "$base" \( -name '*.zib' -o -name zib.go \) | LC_ALL=C sort)"
+done
 
 finish
