@@ -50,6 +50,14 @@ int appendSuffix(char* buffer, const char* suffix, const char* option) {
   return 0;
 }
 
+// Makes the word of `option` in `path` absolute against the start directory (anchorAtStartDir). 0, or -1
+// after a message when it cannot be (the word is then ignored).
+int anchorWord(char* path, const char* option) {
+  int anchored = anchorAtStartDir(path);
+  if (anchored == -2) refuseLongWord(option);
+  return anchored == 0 ? 0 : -1;
+}
+
 Next addTreeFile(RunState& state, const char* before, const char* word) {
   if (before[0] == '-') state.useDefaultTreeFile = 0;
   addToNamesetArray(textNew(word), state.extraTreeFiles);
@@ -74,6 +82,10 @@ Next addRelativeTreeFile(RunState& state, const char* before, const char* word) 
   if (copyWord(path, word, before) != 0) return Next::goOn;
   zib_fixpath(path, kStateBufferSize);
   switchDriveOfPath(path, &state.changeDrive, state.driveText, &state.keepDrive);
+  // The file's lines are put behind its directory: a relative name would give paths that name nothing once
+  // they stand in a tree, or after the run has left the start directory.
+  if (anchorWord(path, before) != 0) return Next::goOn;
+  stripDrivePrefix(path, &state.keepDrive);
   if (zib_isdir(path) == 0) {
     if (appendSuffix(path, "/rtdata.zib", before) != 0) return Next::goOn;
     zib_fixpath(path, kStateBufferSize);
@@ -151,9 +163,7 @@ Next setGoDir(RunState& state, const char* before, const char* word) {
   zib_fixpath(path, kStateBufferSize);
   if (appendSuffix(path, "/zib.go", before) != 0) return Next::goOn;
   // The script is written after the change into the chosen directory: a relative name must not follow it.
-  int anchored = anchorAtStartDir(path);
-  if (anchored == -2) refuseLongWord(before);
-  if (anchored != 0) return Next::goOn;
+  if (anchorWord(path, before) != 0) return Next::goOn;
   std::snprintf(state.goFile, kStateBufferSize, "%s", path);
   return Next::goOn;
 }

@@ -166,6 +166,11 @@ TEST_F(Options, FlagsAndWords) {
       {{"+u", "bob"}, "next=goOn f=[//home/bob/treedata.zib]", ""},
       {{"-n", "{H}//proj/"}, "next=goOn def=0 n=[{H}/proj/rtdata.zib]", ""},
       {{"+n", "/no/such//file"}, "next=goOn n=[/no/such/file]", ""},
+      // a relative word names its directory or file from the directory the run starts in
+      {{"-n", "proj"}, "next=goOn def=0 n=[{H}/proj/rtdata.zib]", ""},
+      {{"+n", "./proj//rtdata.zib"}, "next=goOn n=[{H}/proj/rtdata.zib]", ""},
+      {{"+n", "no/file"}, "next=goOn n=[{H}/no/file]", ""},
+      {{"-n", "proj/../proj/"}, "next=goOn def=0 n=[{H}/proj/rtdata.zib]", ""},
       // exclusions: "-x" by its first two characters, "-xf" reads a file
       {{"-x", "/a//b/"}, "next=goOn x=[/a/b]", ""},
       {{"-xyz", "/a"}, "next=goOn x=[/a]", ""},
@@ -191,6 +196,8 @@ TEST_F(Options, FlagsAndWords) {
        "next=goOn", "Zib: error: The argument of -G is longer than 1027 characters and is ignored.\n"},
       {{"-n", kLong}, "next=goOn def=0",
        "Zib: error: The argument of -n is longer than 1027 characters and is ignored.\n"},
+      {{"+n", std::string(1015, 'n')}, "next=goOn",
+       "Zib: error: The argument of +n is longer than 1027 characters and is ignored.\n"},
       {{"-x", kLong.substr(0, 1027)}, "next=goOn x=[" + kLong.substr(0, 1027) + "]", ""},
       {{kLong}, "next=end", "Zib: error: The directory name is longer than 1027 characters and is ignored.\n"},
       // a -u name too long ends the run with status 1; what came before keeps its effect

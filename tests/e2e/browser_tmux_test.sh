@@ -283,6 +283,20 @@ tmx send-keys -t t Enter
 check_go "UTF-8: Enter selects" "cd $H/$cafe
 "
 
+# --- A relative -n directory: its matches stand below the directory it names, a choice changes there ----
+mkdir -p "$H/rel/rdir/a/x" "$H/rel/rdir/b/x"
+printf '\na\na/x\nb\nb/x\n' >"$H/rel/rdir/rtdata.zib"
+type_line "cd '$H/rel'"
+browse_direct -g -n rdir x
+expect_rows "relative -n: the cursor on the start directory" 23 23 "$H/rel"
+tmx send-keys -t t l l l
+expect_rows "relative -n: l goes down to a match" 23 23 "$H/rel/rdir/a/x"
+check "relative -n: the matches below rdir" 1 "$(rows 1 1 | grep -c -- ' rel --- rdir -+- a ---<x>$')"
+tmx send-keys -t t Enter
+check_go "relative -n: Enter changes into the match" "cd $H/rel/rdir/a/x
+"
+type_line "cd '$H'"
+
 # --- A terminal that cannot address the cursor: no browser, the idle go script -------------------------
 rm -rf "$T/go" "$T/status"
 mkdir -p "$T/go"

@@ -2,7 +2,8 @@
 # Relative names on the command line and in the environment mean what they meant in the directory the run
 # started in, also where the run reads or writes them after it has gone elsewhere (a scan's walk ends in
 # the parent of the scanned directory, -m appends from inside the directory it made, the go script and the
-# stack file follow the change into the chosen directory): +S words and a relative home.
+# stack file follow the change into the chosen directory), and where a tree shows them: +S words, a
+# relative home, -n and +n words.
 source "$(dirname "$0")/lib.sh"
 scanned_tree
 
@@ -119,6 +120,32 @@ $run_in
   check "$name: the data files are the home's" "$(lines "$home/alias.zib" "$home/stack.zib" \
     "$home/treedata.zib" "${sentinels[@]}" | LC_ALL=C sort)" \
     "$(find "$base" \( -name '*.zib' -o -name zib.go \) | LC_ALL=C sort)"
+done
+
+# --- -gd with a relative -n or +n: the tree names the directory the word names ------------------------
+g=$T/g
+mkdir -p "$g/home" "$g/start/rel/rdir/a/x" "$g/start/rel/rdir/b/x"
+: >"$g/home/treedata.zib"
+printf '\na\na/x\nb\nb/x\n' >"$g/start/rel/rdir/rtdata.zib"
+chain=${g#/}/start/rel/rdir
+top=" / --- ${chain//\// --- }"
+pad=$(printf '%*s' $((${#top} + 2)) '')
+tree_of_rdir="$(lines "$top -+- a --- x " "$pad\`- b --- x ")
+"
+# Run in | option | word
+gd_rows=(
+  "$g/start/rel|-n|rdir"
+  "$g/start/rel|+n|rdir"
+  "$g/start|-n|rel/rdir/rtdata.zib"
+  "$g/start/rel/rdir/a|+n|../../rdir/"
+  "$g/start/rel/rdir|-n|."
+)
+for row in "${gd_rows[@]}"; do
+  IFS='|' read -r run_in option word <<<"$row"
+  name="-gd $option $word in ${run_in#"$g"/}"
+  ZIBHOME=$g/home RUN_IN=$run_in run_direct -gd "$option" "$word"
+  check_run "$name" 0 "$tree_of_rdir" ""
+  check "$name: idle go script" "$idle" "$GO"
 done
 
 finish

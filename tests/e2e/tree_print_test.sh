@@ -21,27 +21,32 @@ check_file "-gd: the default file is unchanged" "$H/treedata.zib" "$(lines /src/
   /tmp/a/b /src-old)
 "
 
-# With -f and -n the default file is not read; a relative file's lines stand below its directory, its
-# empty lines passed over, and a directory named twice is one node.
+# With -f and -n the default file is not read; a relative file's lines stand below its directory (named
+# from where the run started), its empty lines passed over, and a directory named twice is one node. All
+# lines lie below $T here, so the tree is that one branch.
+chain=${T#/}
+top=" / --- ${chain//\// --- }"
+pad=$(printf '%*s' $((${#top} + 2)) '')
 mkdir -p "$T/proj"
-printf '%s\n' /var/log /doc >"$T/more.zib"
+printf '%s\n' "$T/var/log" "$T/doc" >"$T/more.zib"
+printf '%s\n' "$T/opt/x" >"$H/extra.zib"
 printf '\nsrc\nsrc/\n' >"$T/proj/rtdata.zib"
 RUN_IN=$T run_direct -gd -f "$T/more.zib" -n proj/rtdata.zib
 check_run "-gd: -f and -n files" 0 "$(lines \
-  ' / -+- doc ' \
-  '    |- opt --- x ' \
-  '    |- var --- log ' \
-  '    `- proj --- src ')
+  "$top -+- doc " \
+  "$pad|- opt --- x " \
+  "$pad|- proj --- src " \
+  "$pad\`- var --- log ")
 " ""
 
 # A tree-data file that cannot be read is reported, a relative one as the others, and the tree shows the rest.
 mkdir -p "$T/unreadable/rtdata.zib"
 RUN_IN=$T run_direct -gd -f "$T/more.zib" -n unreadable
 check_run "-gd: a relative file that cannot be read" 0 "$(lines \
-  ' / -+- doc ' \
-  '    |- opt --- x ' \
-  '    `- var --- log ')
-" "Zib: error: reading file unreadable/rtdata.zib failed: Is a directory
+  "$top -+- doc " \
+  "$pad|- opt --- x " \
+  "$pad\`- var --- log ")
+" "Zib: error: reading file $T/unreadable/rtdata.zib failed: Is a directory
 "
 
 # Names are measured in display columns: in a UTF-8 locale e-acute takes one column, in the C locale each
