@@ -14,17 +14,23 @@ namespace {
 constexpr const char* kTerminalPath = "/dev/tty";
 constexpr int kEscapeDelayMs = 100;
 
-// The numeric keypad in application mode, as the terminal sends it while keypad is on.
-struct KeypadKey {
+// Key sequences that terminals send but their terminfo entries may not list, which ncurses would
+// otherwise deliver as Esc and the characters after it.
+struct TaughtKey {
   const char* sequence;
   int code;
 };
-constexpr KeypadKey kApplicationKeypad[] = {
+constexpr TaughtKey kTaughtKeys[] = {
+    // The numeric keypad in application mode, as the terminal sends it while keypad is on.
     {"\033Op", '0'}, {"\033Oq", '1'}, {"\033Or", '2'}, {"\033Os", '3'},
     {"\033Ot", '4'}, {"\033Ou", '5'}, {"\033Ov", '6'}, {"\033Ow", '7'},
     {"\033Ox", '8'}, {"\033Oy", '9'}, {"\033On", '.'}, {"\033Ol", ','},
     {"\033Oj", '*'}, {"\033Oo", '/'}, {"\033OM", KEY_ENTER},
     {"\033Ok", kCursesPadPlus}, {"\033Om", kCursesPadMinus},
+    // Home and End as tmux and screen (ESC [1~, ESC [4~), rxvt (ESC [7~, ESC [8~) and xterm in
+    // either cursor-key mode send them, whatever TERM says (xterm-256color inside tmux lists others).
+    {"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME}, {"\033[H", KEY_HOME}, {"\033OH", KEY_HOME},
+    {"\033[4~", KEY_END},  {"\033[8~", KEY_END},  {"\033[F", KEY_END},  {"\033OF", KEY_END},
 };
 
 // The open session: its screen and the stream of the terminal it runs on.
@@ -57,7 +63,7 @@ void setInputModes() {
   intrflush(stdscr, FALSE);
   scrollok(stdscr, TRUE);
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
-  for (const KeypadKey& key : kApplicationKeypad) define_key(key.sequence, key.code);
+  for (const TaughtKey& key : kTaughtKeys) define_key(key.sequence, key.code);
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ constexpr int kCursesPadMinus = KEY_MAX + 2;
 // Ctrl-Q arrive as keys), noecho, nonl, keypad on stdscr, intrflush off, scrollok on stdscr, an
 // escape delay of 100 ms unless ESCDELAY is set, and the application-keypad keys: keypad digits,
 // '.', ',', '*', '/' arrive as those characters, keypad Enter as KEY_ENTER, grey plus and minus as
-// kCursesPadPlus and kCursesPadMinus. Sets stdscr, LINES and COLS.
+// kCursesPadPlus and kCursesPadMinus; and Home and End as KEY_HOME and KEY_END in the sequences of
+// tmux, screen, rxvt and xterm (ESC [1~ and ESC [4~, ESC [7~ and ESC [8~, ESC [H and ESC [F, ESC O H
+// and ESC O F), also where the terminfo entry names others. Sets stdscr, LINES and COLS.
 // Returns 0 when the screen is ready; -2 after a message on standard error when it cannot be used
 // (no terminal, an unknown terminal type, a terminal without cursor addressing such as TERM=dumb);
 // then no session is open and nothing else needs ending.

@@ -30,14 +30,16 @@ rows() {
 
 # expect_rows NAME FIRST LAST EXPECTED: waits (about 15 s at most, for a busy machine) until the rows
 # read EXPECTED, then checks them, so that a screen still being drawn is not taken for a wrong one.
+# Fails when they never did.
 expect_rows() {
   local i actual
   for ((i = 0; i < 300; i++)); do
     actual=$(rows "$2" "$3")
-    [ "$actual" = "$4" ] && break
+    [ "$actual" = "$4" ] && return 0
     sleep 0.05
   done
   check "$1" "$4" "$actual"
+  return 1
 }
 
 # Starts a fresh shell of COLUMNS by LINES in the home directory.
@@ -265,6 +267,24 @@ $H/src
 / = search forward,  ? = search backward"
 tmx send-keys -t t Enter
 check_go "resize: Enter selects" "cd $H/src
+"
+
+# --- Home and End as tmux, screen, rxvt and xterm send them, in a pane whose TERM lists others ------------
+# xterm-256color names only ESC O H and ESC O F; every sequence moves to the first or last node of the line.
+start_shell 80 24
+rm -rf "$T/go" "$T/status"
+mkdir -p "$T/go"
+type_line "TERM=xterm-256color command zib -G '$T/go' -g; echo \$? >'$T/status'"
+expect_rows "Home and End: browser shown" 23 24 "$H
+$hint"
+for pair in '1b 5b 34 7e:1b 5b 31 7e' '1b 5b 38 7e:1b 5b 37 7e' '1b 5b 46:1b 5b 48' '1b 4f 46:1b 4f 48'; do
+  tmx send-keys -t t -H ${pair%%:*}
+  expect_rows "End sent as ${pair%%:*}: the last node of the line" 23 23 "$H/doc" || break
+  tmx send-keys -t t -H ${pair#*:}
+  expect_rows "Home sent as ${pair#*:}: the first node of the line" 23 23 "/" || break
+done
+tmx send-keys -t t End Enter
+check_go "Home and End: the browser still selects" "cd $H/doc
 "
 
 # --- Names in display columns: in a UTF-8 locale e-acute takes one column -------------------------------

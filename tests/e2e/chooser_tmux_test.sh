@@ -150,6 +150,29 @@ check "Home: back at the start" "$LAST_PAGE" "$(screen_text)"
 send Escape
 wait_result
 
+# Home and End as tmux, screen, rxvt and xterm (in either cursor mode) send them, in a pane whose TERM
+# (xterm-256color) lists other sequences for them: each scrolls as Home and End do and the chooser stays.
+start_pane 30 25 env TERM=xterm-256color -- src
+wait_screen "Page 2/2"
+entry=$H/p09/src
+end_offset=$(( (${#entry} > 32 ? ${#entry} : 32) - 30 / 2 ))
+for home in '1b 5b 31 7e' '1b 5b 37 7e' '1b 5b 48' '1b 4f 48'; do
+  send '>'
+  wait_screen "a ${entry:10:27}" || break
+  send -H $home
+  wait_screen "a ${entry:0:27}" || { echo "  after Home sent as $home"; break; }
+done
+for end in '1b 5b 34 7e' '1b 5b 38 7e' '1b 5b 46' '1b 4f 46'; do
+  send -H $end
+  wait_screen "a ${entry:$end_offset:27}" || { echo "  after End sent as $end"; break; }
+  send C-a
+  wait_screen "a ${entry:0:27}" || break
+done
+check "Home and End: the chooser is still open" "" "$(cat "$RESULT" 2>/dev/null)"
+send c
+wait_result
+check "Home and End, then c: where" "$H/p11/src" "$WHERE"
+
 # Esc, Ctrl-C and Enter abort: the shell stays where it was, the run still ends with status 0.
 for key in Escape C-c Enter; do
   start_pane 80 25 env -- src
