@@ -60,7 +60,8 @@ struct LinePiece {
 
 // What a row shows of the tree line `line` (getTreeLine's text, with the current node's marks) on a
 // screen `columns` wide, scrolled by `offset` columns: at most columns - 1 columns in display form,
-// the marks drawn as '<' and '>' of one column each, characters never split. Empty for null.
+// the marks drawn as '<' and '>' of one column each, characters never split. A wide character cut by
+// the offset shows as a blank, so every piece keeps its column. Empty for null.
 std::vector<LinePiece> shownTreeLine(const char* line, int offset, int columns);
 
 }  // namespace zib

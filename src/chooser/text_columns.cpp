@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cwchar>
@@ -66,6 +67,10 @@ std::string displaySlice(const char* text, int skipColumns, int maxColumns, int*
       skipped += c.width;
       text += c.length;
     }
+    // A wide character cut by the skip leaves blanks in its columns past the cut, so that the rest
+    // stands in the columns it has in the whole text.
+    taken = std::min(std::max(skipped - skipColumns, 0), std::max(maxColumns, 0));
+    out.append(static_cast<std::size_t>(taken), ' ');
     while (*text != '\0') {
       const DisplayChar c = nextChar(text, &state);
       if (taken + c.width > maxColumns) break;

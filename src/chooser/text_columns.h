@@ -11,9 +11,10 @@ namespace zib {
 int textColumns(const char* text);
 
 // The display form of `text` after skipping its first `skipColumns` columns, holding at most
-// `maxColumns` columns. Characters are never split: a wide character that the skip would cut is
-// skipped whole, and one that does not fit in full is left out. Stores the columns of the result in
-// `*columns` when `columns` is not null. Null gives an empty text.
+// `maxColumns` columns. Characters are never split: a wide character that the skip cuts shows as a
+// blank in each of its columns past the cut, so every later character keeps its column, and one that
+// does not fit in full at the end is left out. Stores the columns of the result in `*columns` when
+// `columns` is not null. Null gives an empty text.
 std::string displaySlice(const char* text, int skipColumns, int maxColumns, int* columns);
 
 // The whole display form of `text`; an empty text for null.

@@ -10,6 +10,7 @@
 
 #include "browser/browser_help.h"
 #include "browser/browser_state.h"
+#include "browser/tree_lines.h"
 #include "browser/tree_nav.h"
 #include "browser/zoom_fold.h"
 #include "tree_fixture.h"
@@ -222,13 +223,47 @@ TEST(BrowserView, ShownTreeLine) {
       // display form
       {"a control byte in a name shows as ?", " a\x01 ", 0, 80, " a? "},
       {"wide characters are never split", " \xe6\x97\xa5\xe6\x9c\xac ", 0, 5, " \xe6\x97\xa5"},
-      {"a wide character cut by the offset is skipped", " \xe6\x97\xa5\xe6\x9c\xac ", 2, 80, "\xe6\x9c\xac "},
+      {"a wide character cut by the offset shows as a blank", " \xe6\x97\xa5\xe6\x9c\xac ", 2, 80, " \xe6\x9c\xac "},
+      {"a marked name cut by the offset", " a ---\x06\xe6\x97\xa5\xe6\x9c\xac\x07", 8, 80, "[ \xe6\x9c\xac>]"},
   };
   Utf8Locale utf8;
   ASSERT_TRUE(utf8.ok());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(render(shownTreeLine(c.line, c.offset, c.columns)), std::string(c.expected));
+  }
+}
+
+// A directory of 50 two-column characters with the current node tgt2 below it: on every screen width
+// the offset that shows tgt2 may fall inside a character. The character cut at the left edge shows as
+// a blank, the rest keeps its columns, and the row ends with "<tgt2>" in the last column drawn.
+TEST(BrowserView, CurrentNameBehindWideCharactersStaysOnScreen) {
+  Utf8Locale utf8;
+  ASSERT_TRUE(utf8.ok());
+  std::string suns;
+  for (int i = 0; i < 50; i++) suns += "\xe6\x97\xa5";
+  // Line 0: " / --- " (columns 0 to 6), the characters (7 to 106), " ---" and "<tgt2>" from 111.
+  struct Case {
+    int columns;
+    int offset;      // what the drawing plans for tgt2
+    int blank;       // 1 when the offset falls inside a character
+    int characters;  // whole characters shown
+  } cases[] = {
+      {81, 37, 0, 35}, {80, 38, 1, 34}, {79, 39, 0, 34}, {110, 8, 1, 49},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("columns " + std::to_string(c.columns));
+    TestTree tree({"/" + suns + "/tgt2"});
+    dirnode* target = tree.at("/" + suns + "/tgt2");
+    resetBrowserState(target, 20);
+    planTreeScreen(0, 1, c.columns);
+    EXPECT_EQ(horizontalOffset, c.offset);
+    int line = 0;
+    std::string expected = c.blank ? " " : "";
+    for (int i = 0; i < c.characters; i++) expected += "\xe6\x97\xa5";
+    expected += " ---[<tgt2>]";
+    EXPECT_EQ(render(shownTreeLine(getTreeLine(target, 0, &line, target, 0), horizontalOffset, c.columns)),
+              expected);
   }
 }
 

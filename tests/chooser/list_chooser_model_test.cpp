@@ -336,6 +336,49 @@ TEST_F(ListChooserModelTest, EntriesAreDrawnInTheirDisplayForm) {
   EXPECT_EQ(listChooserView(model).listRows[19], "a /caf\xc3\xa9");
 }
 
+// A two-column character cut by the sideways offset shows as a blank in the column it leaves, so the
+// rest of the entry stands where it would stand unscrolled, at every offset across one character.
+TEST_F(ListChooserModelTest, WideCharacterCutByTheOffsetShowsAsABlank) {
+  LocaleScope utf8("C.UTF-8", LC_CTYPE);
+  const std::string sun = "\xe6\x97\xa5";
+  const auto suns = [&](int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += sun;
+    return out;
+  };
+  const std::string entry = "/" + suns(3) + "/x";  // '/' at 0, the characters at 1, 3, 5, '/' at 7
+  struct Case {
+    int offset;
+    int marked;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {0, 0, "/" + suns(3) + "/x"},
+      {1, 0, suns(3) + "/x"},
+      {2, 0, " " + suns(2) + "/x"},
+      {3, 0, suns(2) + "/x"},
+      {4, 0, " " + sun + "/x"},
+      {5, 0, sun + "/x"},
+      {6, 0, " /x"},
+      {7, 0, "/x"},
+      // the blank counts as drawn where the stack's mark has to fit
+      {2, 1, " " + suns(2) + "/x *"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("offset " + std::to_string(c.offset));
+    EXPECT_EQ(entryText(entry.c_str(), 0, c.offset, 80, c.marked), c.expected);
+  }
+  // On a screen whose text area ends inside a character, the one cut there is left out.
+  const std::vector<std::string> paths = {"/" + suns(50), "/b"};
+  ListChooserModel model = listChooserNew(pointersTo(paths), -1, 0, 0, 0, 25, 80);
+  for (int offset = 1; offset <= 3; ++offset) {
+    SCOPED_TRACE("long entry, offset " + std::to_string(offset));
+    model.offset = offset;
+    EXPECT_EQ(listChooserView(model).listRows[20],
+              std::string("a ") + (offset == 2 ? " " : "") + suns(38));
+  }
+}
+
 TEST_F(ListChooserModelTest, StackInRingOrderWithItsMark) {
   std::vector<std::string> dirs;
   for (int slot = 0; slot < 10; ++slot) dirs.push_back("/slot" + std::to_string(slot));

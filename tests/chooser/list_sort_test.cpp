@@ -222,10 +222,13 @@ TEST(DisplaySlice, SkipsAndCutsWholeCharacters) {
       {"C", "a\nb\x1b", 0, 10, "a?b?", 4},
       {"C", "\xc3\xa9t\xc3\xa9", 0, 10, "??t??", 5},
       // UTF-8 characters are kept whole: a wide one that does not fit is left out, one cut by the
-      // skip is skipped whole, a combining accent goes with its letter.
+      // skip leaves a blank in the column that stays, a combining accent goes with its letter.
       {"C.UTF-8", "/\xc3\xa9t\xc3\xa9/x", 1, 3, "\xc3\xa9t\xc3\xa9", 3},
       {"C.UTF-8", "\xe6\x97\xa5\xe6\x9c\xac", 0, 3, "\xe6\x97\xa5", 2},
-      {"C.UTF-8", "\xe6\x97\xa5\xe6\x9c\xac", 1, 4, "\xe6\x9c\xac", 2},
+      {"C.UTF-8", "\xe6\x97\xa5\xe6\x9c\xac", 1, 4, " \xe6\x9c\xac", 3},
+      {"C.UTF-8", "\xe6\x97\xa5\xe6\x9c\xac", 1, 1, " ", 1},
+      {"C.UTF-8", "\xe6\x97\xa5\xe6\x9c\xac", 1, 0, "", 0},
+      {"C.UTF-8", "\xe6\x97\xa5\xcc\x81z", 1, 4, " z", 2},
       {"C.UTF-8", "e\xcc\x81z", 1, 4, "z", 1},
       {"C.UTF-8", "e\xcc\x81z", 0, 1, "e\xcc\x81", 1},
       {"C.UTF-8", "a\xff" "b", 0, 5, "a?b", 3},

@@ -21,7 +21,8 @@ for d in doc src-old src/app/cli src/app/gui src/lib tmp/a/b; do
   echo "$H/$d"
 done >"$H/treedata.zib"
 
-printf '%s\n' "PS1='\$ '" "source '$ZIB_SOURCE_DIR/shell/zib.bash'" "cd '$H'" >"$T/rc"
+# No history file: a shell that saves it while the test's home is removed would leave the home behind.
+printf '%s\n' 'unset HISTFILE' "PS1='\$ '" "source '$ZIB_SOURCE_DIR/shell/zib.bash'" "cd '$H'" >"$T/rc"
 
 # The screen as tmux shows it, rows FIRST to LAST (1-based), trailing blanks dropped.
 rows() {
@@ -316,6 +317,24 @@ tmx send-keys -t t Enter
 check_go "relative -n: Enter changes into the match" "cd $H/rel/rdir/a/x
 "
 type_line "cd '$H'"
+
+# --- A two-column character cut by the sideways offset --------------------------------------------------
+# The current node tgt2 behind a name of 50 two-column characters: the row ends with " ---<tgt2>" in the
+# last column drawn, and the 69 (99) columns before it start inside a character, which shows as a blank.
+suns=$(printf '\xe6\x97\xa5%.0s' $(seq 50))
+mkdir -p "$H/$suns/tgt2"
+echo "$H/$suns/tgt2" >"$H/treedata.zib"
+for columns in 80 110; do
+  start_shell "$columns" 24
+  rm -rf "$T/go" "$T/status"
+  mkdir -p "$T/go"
+  type_line "cd '$H/$suns/tgt2' && LC_ALL=C.UTF-8 command zib -G '$T/go' -g; echo \$? >'$T/status'"
+  expect_rows "wide name on $columns columns: the row of tgt2" 1 1 \
+    " $(printf '\xe6\x97\xa5%.0s' $(seq $(((columns - 11) / 2)))) ---<tgt2>"
+  tmx send-keys -t t Escape
+  check_go "wide name on $columns columns: Esc aborts" "$idle"
+  type_line "cd '$H'"
+done
 
 # --- A terminal that cannot address the cursor: no browser, the idle go script -------------------------
 rm -rf "$T/go" "$T/status"

@@ -260,6 +260,24 @@ send b
 wait_result
 check "UTF-8 b: where" "$H/${cafe}2/$wide" "$WHERE"
 
+# Scrolled sideways into the middle of a two-column character: it shows as a blank and the characters
+# after it keep their columns (38 whole ones fit in the 77 columns of text).
+suns=$(printf '\xe6\x97\xa5%.0s' $(seq 50))
+mkdir -p "$H/w1/$suns" "$H/w2/$suns"
+run -s
+start_pane 80 25 env LC_ALL=C.UTF-8 -- "$suns"
+wait_screen "Page 1/1"
+into=$((${#H} + 5))
+for ((i = 0; i < into / 10; i++)); do send ']'; done
+for ((i = 0; i < into % 10; i++)); do send '.'; done
+shown=$(printf '\xe6\x97\xa5%.0s' $(seq 38))
+wait_screen "b  $shown"
+check "UTF-8: a character cut by the offset" "a  $shown
+b  $shown" "$(screen_text | sed -n 21,22p)"
+send a
+wait_result
+check "UTF-8 a after scrolling: where" "$H/w1/$suns" "$WHERE"
+
 # TERM=dumb cannot show the screen: the numbered list on the terminal, the typed number chooses.
 start_pane 80 40 env TERM=dumb -- src
 wait_screen "Please choose one (<Enter> to abort):"
