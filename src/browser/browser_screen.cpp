@@ -60,7 +60,7 @@ void printTreeLine(WINDOW* win, dirnode* tree, int line, int row, const dirnode*
   const char* text = getTreeLine(lastNodeOnLine(first), line, &line, current, 0);
   if (!text) return;
   wmove(win, row, 0);
-  for (const LinePiece& piece : shownTreeLine(text, offset, COLS)) {
+  for (const LinePiece& piece : shownTreeLine(text, offset, COLS, currentNodeMarks(current, line))) {
     if (piece.reverse) wattron(win, A_REVERSE);
     waddstr(win, piece.text.c_str());
     if (piece.reverse) wattroff(win, A_REVERSE);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "browser/browser_state.h"
+#include "browser/tree_build.h"
 #include "browser/tree_lines.h"
 #include "browser/tree_nav.h"
 #include "chooser/text_columns.h"
@@ -47,6 +48,22 @@ void appendToZoomPrefix(const char* piece) {
 
 // The display text of status row 2, rebuilt by every statusSearchRow.
 std::string statusRowText;
+
+// The line cut into the stretch before the current node, the node as "<name>" in reverse video and
+// the stretch after it; the whole line as one stretch when `marks` does not find getTreeLine's mark
+// bytes at its columns (no current node there, or the line-too-long text). The text stays raw: the
+// name's own control bytes become '?' when it is drawn.
+std::vector<LinePiece> lineRuns(const char* line, NodeMarks marks) {
+  int open = marks.open >= 0 ? byteAtColumn(line, marks.open) : -1;
+  int close = open >= 0 && marks.close > marks.open ? byteAtColumn(line, marks.close) : -1;
+  if (close < 0 || line[open] != kCurrentNodeStart || line[close] != kCurrentNodeEnd) {
+    return {{line, 0}};
+  }
+  std::string name(line + open + 1, static_cast<std::size_t>(close - open - 1));
+  return {{std::string(line, static_cast<std::size_t>(open)), 0},
+          {"<" + name + ">", 1},
+          {line + close + 1, 0}};
+}
 
 }  // namespace
 
@@ -111,40 +128,34 @@ const char* statusSearchRow() {
   return statusRowText.c_str();
 }
 
-std::vector<LinePiece> shownTreeLine(const char* line, int offset, int columns) {
+NodeMarks currentNodeMarks(const dirnode* current, int line) {
+  if (!current || current->y != line) return {-1, -1};
+  return {current->x, current->x + nodeNameColumns(current) + 1};
+}
+
+std::vector<LinePiece> shownTreeLine(const char* line, int offset, int columns, NodeMarks marks) {
   std::vector<LinePiece> pieces;
   if (!line) return pieces;
   int skip = std::max(offset, 0);
   int room = columns - 1;
-  int reverse = 0;
-  for (const char* p = line; *p && room > 0;) {
-    std::string run;
-    if (*p == kCurrentNodeStart || *p == kCurrentNodeEnd) {
-      if (*p == kCurrentNodeStart) reverse = 1;
-      run = *p == kCurrentNodeStart ? "<" : ">";
-      ++p;
-    } else {
-      std::size_t length = std::strcspn(p, "\x06\x07");
-      run.assign(p, length);
-      p += length;
-    }
-    int runColumns = textColumns(run.c_str());
+  for (const LinePiece& run : lineRuns(line, marks)) {
+    if (room <= 0) break;
+    int runColumns = textColumns(run.text.c_str());
     if (skip >= runColumns) {
       skip -= runColumns;
-    } else {
-      int used = 0;
-      std::string shown = displaySlice(run.c_str(), skip, room, &used);
-      if (!pieces.empty() && pieces.back().reverse == reverse) {
-        pieces.back().text += shown;
-      } else if (!shown.empty()) {
-        pieces.push_back({shown, reverse});
-      }
-      room -= used;
-      // A wide character that did not fit ends the line: nothing after it may show left of it.
-      if (used < runColumns - skip) room = 0;
-      skip = 0;
+      continue;
     }
-    if (run == ">") reverse = 0;
+    int used = 0;
+    std::string shown = displaySlice(run.text.c_str(), skip, room, &used);
+    if (!pieces.empty() && pieces.back().reverse == run.reverse) {
+      pieces.back().text += shown;
+    } else if (!shown.empty()) {
+      pieces.push_back({shown, run.reverse});
+    }
+    room -= used;
+    // A wide character that did not fit ends the line: nothing after it may show left of it.
+    if (used < runColumns - skip) room = 0;
+    skip = 0;
   }
   return pieces;
 }

@@ -58,10 +58,23 @@ struct LinePiece {
   int reverse;
 };
 
-// What a row shows of the tree line `line` (getTreeLine's text, with the current node's marks) on a
-// screen `columns` wide, scrolled by `offset` columns: at most columns - 1 columns in display form,
-// the marks drawn as '<' and '>' of one column each, characters never split. A wide character cut by
-// the offset shows as a blank, so every piece keeps its column. Empty for null.
-std::vector<LinePiece> shownTreeLine(const char* line, int offset, int columns);
+// The columns of the current node's marks on a tree line, '<' before its name and '>' after it; -1
+// for both when there are none.
+struct NodeMarks {
+  int open;
+  int close;
+};
+
+// Where the marks of `current` stand on tree line `line`: at its x and after its name when the
+// node's own line is `line`, else none. Null has none.
+NodeMarks currentNodeMarks(const dirnode* current, int line);
+
+// What a row shows of the tree line `line` (getTreeLine's text) on a screen `columns` wide, scrolled
+// by `offset` columns: at most columns - 1 columns in display form, characters never split. A wide
+// character cut by the offset shows as a blank, so every piece keeps its column. The bytes at the
+// columns of `marks`, when they are getTreeLine's marks, are drawn as '<' and '>' with the name
+// between them in reverse video; every other control byte, 6 and 7 in a name too, shows as '?'.
+// Empty for null.
+std::vector<LinePiece> shownTreeLine(const char* line, int offset, int columns, NodeMarks marks);
 
 }  // namespace zib

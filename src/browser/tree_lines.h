@@ -6,7 +6,8 @@ namespace zib {
 
 // Size of the line buffer; a line that would not fit is replaced by an error text.
 constexpr int kTreeLineSize = 2056;
-// Bytes that stand for the blanks around the current node's name (drawn as '<' and '>').
+// Bytes that stand for the blanks around the current node's name. The browser draws '<' and '>' only
+// at the current node's columns; anywhere else, as inside a name, they show as '?' like any control byte.
 constexpr char kCurrentNodeStart = 6;
 constexpr char kCurrentNodeEnd = 7;
 

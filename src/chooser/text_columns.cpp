@@ -83,6 +83,19 @@ std::string displaySlice(const char* text, int skipColumns, int maxColumns, int*
   return out;
 }
 
+int byteAtColumn(const char* text, int column) {
+  if (text == nullptr) return -1;
+  std::mbstate_t state{};
+  int at = 0;
+  for (const char* p = text; *p != '\0' && at <= column;) {
+    const DisplayChar c = nextChar(p, &state);
+    if (at == column && c.width > 0) return static_cast<int>(p - text);
+    at += c.width;
+    p += c.length;
+  }
+  return -1;
+}
+
 std::string displayForm(const char* text) {
   std::string out;
   if (text == nullptr) return out;

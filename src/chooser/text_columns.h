@@ -17,6 +17,11 @@ int textColumns(const char* text);
 // `columns` is not null. Null gives an empty text.
 std::string displaySlice(const char* text, int skipColumns, int maxColumns, int* columns);
 
+// The byte offset in `text` of the character that starts at display column `column` and takes at
+// least one column; -1 when none does (the column is inside a wide character or past the end) or for
+// null.
+int byteAtColumn(const char* text, int column);
+
 // The whole display form of `text`; an empty text for null.
 std::string displayForm(const char* text);
 

@@ -224,6 +224,37 @@ TEST(BrowserScreen, PrintTreeLineDrawsOverTheRowFromColumn0) {
   }
 }
 
+// The bytes 6 and 7 in a name are control bytes like any other: they show as '?', and only the current
+// node is drawn between '<' and '>' in reverse video.
+TEST(BrowserScreen, MarkBytesInNamesShowAsQuestionMarks) {
+  const std::vector<std::string> paths = {"/a\x06" "b", "/c\x07" "d/\x07" "e\x06"};
+  struct Case {
+    const char* name;
+    int line, offset;
+    const char* current;
+    std::string expected;
+  } cases[] = {
+      {"no current node", 0, 0, nullptr, " / -+- a?b"},
+      {"no current node, second line", 1, 0, nullptr, "    `- c?d --- ?e?"},
+      {"the root current", 0, 0, "/", "[</>]-+- a?b"},
+      {"a name with byte 6 current", 0, 0, "/a\x06" "b", " / -+-[<a?b>]"},
+      {"a name with byte 7 current", 1, 0, "/c\x07" "d", "    `-[<c?d>]--- ?e?"},
+      {"its child current", 1, 0, "/c\x07" "d/\x07" "e\x06", "    `- c?d ---[<?e?>]"},
+      {"'<' scrolled off", 1, 7, "/c\x07" "d", "[c?d>]--- ?e?"},
+      {"another line of the current node has no marks", 0, 0, "/c\x07" "d", " / -+- a?b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestTree tree(paths);
+    Screen screen(10, 40);
+    ASSERT_TRUE(screen.ok());
+    WINDOW* pad = newpad(3, 40);
+    printTreeLine(pad, tree.root(), c.line, 1, c.current ? tree.at(c.current) : nullptr, c.offset);
+    EXPECT_EQ(rowOf(pad, 1), c.expected);
+    delwin(pad);
+  }
+}
+
 TEST(BrowserScreen, SetWindowColorLeavesReverseOut) {
   Screen screen(10, 40);
   ASSERT_TRUE(screen.ok());

@@ -203,34 +203,64 @@ std::string render(const std::vector<LinePiece>& pieces) {
 }
 
 TEST(BrowserView, ShownTreeLine) {
+  const NodeMarks none{-1, -1};
   struct Case {
     const char* name;
     const char* line;
+    NodeMarks marks;
     int offset, columns;
     const char* expected;
   } cases[] = {
       // plain lines, cut before the last column
-      {"a whole line", " / -+- doc ", 0, 80, " / -+- doc "},
-      {"cut after columns - 1", " / -+- doc ", 0, 6, " / -+"},
-      {"scrolled", "    |-  src-old ", 8, 80, "src-old "},
-      {"offset at the end", " / ", 3, 80, ""},
-      {"one column shows nothing", " / ", 0, 1, ""},
-      // the current node's marks
-      {"the marks in reverse", "    `-\x06lib\x07", 0, 80, "    `-[<lib>]"},
-      {"the marks count one column each", "    `-\x06lib\x07", 0, 9, "    `-[<l]"},
-      {"the name stays reverse when '<' is scrolled off", " a -+-\x06" "bc\x07 x", 7, 80, "[bc>] x"},
-      {"the root marked", "\x06/\x07-+- doc ", 0, 80, "[</>]-+- doc "},
+      {"a whole line", " / -+- doc ", none, 0, 80, " / -+- doc "},
+      {"cut after columns - 1", " / -+- doc ", none, 0, 6, " / -+"},
+      {"scrolled", "    |-  src-old ", none, 8, 80, "src-old "},
+      {"offset at the end", " / ", none, 3, 80, ""},
+      {"one column shows nothing", " / ", none, 0, 1, ""},
+      // the current node's marks, at the columns given
+      {"the marks in reverse", "    `-\x06lib\x07", {6, 10}, 0, 80, "    `-[<lib>]"},
+      {"the marks count one column each", "    `-\x06lib\x07", {6, 10}, 0, 9, "    `-[<l]"},
+      {"the name stays reverse when '<' is scrolled off", " a -+-\x06" "bc\x07 x", {6, 9}, 7, 80, "[bc>] x"},
+      {"the root marked", "\x06/\x07-+- doc ", {0, 2}, 0, 80, "[</>]-+- doc "},
+      {"a marked name cut by the offset", " a ---\x06\xe6\x97\xa5\xe6\x9c\xac\x07", {6, 11}, 8, 80,
+       "[ \xe6\x9c\xac>]"},
+      // bytes 6 and 7 anywhere else are control bytes of a name
+      {"no marks: bytes 6 and 7 show as ?", " a\x06" "b\x07 ", none, 0, 80, " a?b? "},
+      {"inside the marked name", "\x06" "a\x07" "b\x06\x07", {0, 5}, 0, 80, "[<a?b?>]"},
+      {"columns that hold no mark bytes draw no marks", " Zib: error", {1, 5}, 0, 80, " Zib: error"},
       // display form
-      {"a control byte in a name shows as ?", " a\x01 ", 0, 80, " a? "},
-      {"wide characters are never split", " \xe6\x97\xa5\xe6\x9c\xac ", 0, 5, " \xe6\x97\xa5"},
-      {"a wide character cut by the offset shows as a blank", " \xe6\x97\xa5\xe6\x9c\xac ", 2, 80, " \xe6\x9c\xac "},
-      {"a marked name cut by the offset", " a ---\x06\xe6\x97\xa5\xe6\x9c\xac\x07", 8, 80, "[ \xe6\x9c\xac>]"},
+      {"a control byte in a name shows as ?", " a\x01 ", none, 0, 80, " a? "},
+      {"wide characters are never split", " \xe6\x97\xa5\xe6\x9c\xac ", none, 0, 5, " \xe6\x97\xa5"},
+      {"a wide character cut by the offset shows as a blank", " \xe6\x97\xa5\xe6\x9c\xac ", none, 2, 80,
+       " \xe6\x9c\xac "},
   };
   Utf8Locale utf8;
   ASSERT_TRUE(utf8.ok());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(render(shownTreeLine(c.line, c.offset, c.columns)), std::string(c.expected));
+    EXPECT_EQ(render(shownTreeLine(c.line, c.offset, c.columns, c.marks)), std::string(c.expected));
+  }
+}
+
+TEST(BrowserView, MarksStandAtTheCurrentNodesColumns) {
+  struct Case {
+    const char* name;
+    const char* current;
+    int line;
+    int open, close;
+  } cases[] = {
+      {"the root", "/", 0, 0, 2},
+      {"doc on the root's line", "/doc", 0, 6, 10},
+      {"cli after two names", "/src/app/cli", 2, 22, 26},
+      {"a line that is not the node's own", "/src/app/cli", 3, -1, -1},
+      {"no current node", nullptr, 0, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestTree tree(kExamplePaths);
+    NodeMarks marks = currentNodeMarks(c.current ? tree.at(c.current) : nullptr, c.line);
+    EXPECT_EQ(marks.open, c.open);
+    EXPECT_EQ(marks.close, c.close);
   }
 }
 
@@ -262,7 +292,8 @@ TEST(BrowserView, CurrentNameBehindWideCharactersStaysOnScreen) {
     std::string expected = c.blank ? " " : "";
     for (int i = 0; i < c.characters; i++) expected += "\xe6\x97\xa5";
     expected += " ---[<tgt2>]";
-    EXPECT_EQ(render(shownTreeLine(getTreeLine(target, 0, &line, target, 0), horizontalOffset, c.columns)),
+    EXPECT_EQ(render(shownTreeLine(getTreeLine(target, 0, &line, target, 0), horizontalOffset, c.columns,
+                                   currentNodeMarks(target, 0))),
               expected);
   }
 }

@@ -244,6 +244,34 @@ TEST(DisplaySlice, SkipsAndCutsWholeCharacters) {
   EXPECT_EQ(displayForm("a\tb"), "a?b");
 }
 
+TEST(ByteAtColumn, FindsTheCharacterStartingThere) {
+  struct Case {
+    const char* locale;
+    const char* text;
+    int column;
+    int expected;
+  };
+  // "a", a wide character, a combining accent on "e", a blank: columns 0, 1-2, 3, 4.
+  const char* mixed = "a\xe6\x97\xa5" "e\xcc\x81 ";
+  const Case cases[] = {
+      {"C", "a\x06" "b", 1, 1},
+      {"C", "ab", 2, -1},
+      {"C.UTF-8", mixed, 0, 0},
+      {"C.UTF-8", mixed, 1, 1},
+      {"C.UTF-8", mixed, 2, -1},
+      {"C.UTF-8", mixed, 3, 4},
+      // the accent takes no column: the character at column 4 is the blank after it
+      {"C.UTF-8", mixed, 4, 7},
+      {"C.UTF-8", mixed, 5, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " column " + std::to_string(c.column));
+    LocaleScope locale(c.locale, LC_CTYPE);
+    EXPECT_EQ(byteAtColumn(c.text, c.column), c.expected);
+  }
+  EXPECT_EQ(byteAtColumn(nullptr, 0), -1);
+}
+
 TEST(MaxLength, IsTheWidestEntryButAtLeast32) {
   LocaleScope c("C");
   struct Case {

@@ -336,6 +336,26 @@ for columns in 80 110; do
   type_line "cd '$H'"
 done
 
+# --- Bytes 6 and 7 in names are control bytes: they show as '?', and only the current node is marked -----
+mkdir -p "$H/a"$'\006'"b" "$H/c"$'\007'"d"
+printf '%s\n' "$H/a"$'\006'"b" "$H/c"$'\007'"d" >"$H/treedata.zib"
+start_shell 80 24
+rm -rf "$T/go" "$T/status"
+mkdir -p "$T/go"
+type_line "command zib -G '$T/go' -g; echo \$? >'$T/status'"
+expect_rows "mark bytes: browser shown" 24 24 "$hint"
+tmx send-keys -t t z l
+expect_rows "mark bytes: on the name with byte 6" 1 2 " home -+-<a?b>
+       \`- c?d"
+tmx send-keys -t t j
+expect_rows "mark bytes: on the name with byte 7" 1 2 " home -+- a?b
+       \`-<c?d>" && check "mark bytes: one stretch in reverse video" 1 \
+  "$(tmx capture-pane -e -p -t t | sed -n 1,2p | grep -o $'\e\\[7m' | wc -l)"
+expect_rows "mark bytes: the status path" 23 23 "$H/c?d"
+tmx send-keys -t t Enter
+check_go "mark bytes: Enter selects" "cd $H/c\$'\\007'd
+"
+
 # --- A terminal that cannot address the cursor: no browser, the idle go script -------------------------
 rm -rf "$T/go" "$T/status"
 mkdir -p "$T/go"
