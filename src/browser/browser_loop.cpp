@@ -52,20 +52,32 @@ int fitPadsToScreen(int graphics) {
   return 1;
 }
 
-// Reads and carries out keys until the user selects or aborts; 1 for a selection.
-int runKeyLoop(BrowseCall* call) {
+// How the key loop ended.
+enum class LoopEnd { Selected, Aborted, NoPads };
+
+// Reads and carries out keys until the user selects or aborts, or until the pads cannot be made
+// at a new size.
+LoopEnd runKeyLoop(BrowseCall* call) {
   for (;;) {
     int key = browserKeyOf(readKey());
     int oldLine = currentNode->y;
     KeyOutcome outcome = applyBrowserKey(key, call);
     if (outcome == KeyOutcome::Help) showBrowserHelp(treePad, treeLines);
     int resized = fitPadsToScreen(call->graphics);
-    // Pads that cannot be made at the new size end the browser as an abort.
-    if (!treePad || !statusPad) return 0;
+    if (!treePad || !statusPad) return LoopEnd::NoPads;
     drawTreeScreen(oldLine - currentNode->y, resized);
-    if (outcome == KeyOutcome::Select) return 1;
-    if (outcome == KeyOutcome::Abort) return 0;
+    if (outcome == KeyOutcome::Select) return LoopEnd::Selected;
+    if (outcome == KeyOutcome::Abort) return LoopEnd::Aborted;
   }
+}
+
+// Gives the screen back when its pads cannot be made, at the start or after a resize, and says so;
+// no newline follows. Returns null, the browser's result then.
+text failForPads() {
+  releasePads();
+  endTerminal();
+  std::fprintf(stderr, "%s", _("Zib: error creating scroll window.\n"));
+  return nullptr;
 }
 
 }  // namespace
@@ -79,20 +91,16 @@ text browseTree(dirnode* tree, int* keepDrive, int ignoreCase, int graphics) {
   if (startTerminal() != 0) return nullptr;
   if (graphics & kColoursFlag) initColorPairs();
   BrowseCall call{};
-  if (makePads(graphics) != 0) {
-    releasePads();
-    endTerminal();
-    std::fprintf(stderr, "%s", _("Zib: error creating scroll window.\n"));
-    return nullptr;
-  }
+  if (makePads(graphics) != 0) return failForPads();
   beginBrowse(&call, start, treeLines, ignoreCase, graphics);
   refresh();
   drawTreeScreen(0, 1);
-  int selected = runKeyLoop(&call);
+  LoopEnd end = runKeyLoop(&call);
+  if (end == LoopEnd::NoPads) return failForPads();
   releasePads();
   endTerminal();
   std::putchar('\n');
-  return selected ? browseResult(keepDrive) : nullptr;
+  return end == LoopEnd::Selected ? browseResult(keepDrive) : nullptr;
 }
 
 }  // namespace zib

@@ -109,7 +109,9 @@ int readKey() {
   return key;
 }
 
-WINDOW* makePad(int rows, int columns) { return newpad(rows, columns); }
+WINDOW* (*padMaker)(int rows, int columns) = newpad;
+
+WINDOW* makePad(int rows, int columns) { return padMaker(rows, columns); }
 
 void blankPad(WINDOW* pad) { werase(pad); }
 

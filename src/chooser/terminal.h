@@ -43,8 +43,13 @@ struct TerminalSession {
 // screens take as an abort.
 int readKey();
 
-// A new pad of `rows` by `columns`, owned by the caller (delwin); null when it cannot be made.
+// A new pad of `rows` by `columns` from padMaker, owned by the caller (delwin); null when it cannot
+// be made.
 WINDOW* makePad(int rows, int columns);
+
+// What makePad calls: newpad, unless a test puts a function of its own here to reach the screens'
+// paths for a pad that cannot be made.
+extern WINDOW* (*padMaker)(int rows, int columns);
 
 // Blanks a pad without forcing a repaint of the whole screen (werase, not wclear).
 void blankPad(WINDOW* pad);
