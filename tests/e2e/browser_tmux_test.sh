@@ -22,7 +22,7 @@ for d in doc src-old src/app/cli src/app/gui src/lib tmp/a/b; do
 done >"$H/treedata.zib"
 
 # No history file: a shell that saves it while the test's home is removed would leave the home behind.
-printf '%s\n' 'unset HISTFILE' "PS1='\$ '" "source '$ZIB_SOURCE_DIR/shell/zib.bash'" "cd '$H'" >"$T/rc"
+printf '%s\n' 'unset HISTFILE' "PS1='\$ '" "source '$ZIB_FUNCTION'" "cd '$H'" >"$T/rc"
 
 # The screen as tmux shows it, rows FIRST to LAST (1-based), trailing blanks dropped.
 rows() {

@@ -25,7 +25,7 @@ trap 'tm kill-server 2>/dev/null; cd /; rm -rf "$T"' EXIT
 cat >"$T/pane.sh" <<'EOF'
 result=$1
 shift
-source "$ZIB_SOURCE_DIR/shell/zib.bash"
+source "$ZIB_FUNCTION"
 cd "$HOME" || exit 1
 zib "$@"
 status=$?
@@ -315,7 +315,7 @@ tm kill-server 2>/dev/null
 # Without any terminal (no controlling terminal at all), the numbered list on standard output.
 cd "$H"
 setsid -w bash --norc --noprofile -c 'source "$1"; cd "$2"; zib src < <(printf "3\n") >"$3" 2>"$4"; pwd -P >"$5"' \
-  _ "$ZIB_SOURCE_DIR/shell/zib.bash" "$H" "$T/out" "$T/err" "$T/where"
+  _ "$ZIB_FUNCTION" "$H" "$T/out" "$T/err" "$T/where"
 check "no terminal: stdout" "$(for i in $(seq 1 30); do printf '%d  %s/p%02d/src\n' "$i" "$H" "$i"; done)
 
 Perfect match for 30 directories.

@@ -3,6 +3,8 @@
 set -u
 : "${ZIB:?ZIB must name the built zib}"
 : "${ZIB_SOURCE_DIR:?ZIB_SOURCE_DIR must name the source tree}"
+# The bash function the tests load: the source tree's, or an installed copy's.
+export ZIB_FUNCTION=${ZIB_FUNCTION:-$ZIB_SOURCE_DIR/shell/zib.bash}
 
 export LC_ALL=C
 unset LANGUAGE ZIBEXCLUDE ZIBBAN ZIBFILTER ZIBUSERSHOME ZIBLOCALEDIR ZIBHOME BASH_ENV CDPATH TEMP TMP
@@ -21,7 +23,7 @@ H=$HOME
 mkdir -p "$H"
 ln -s "$ZIB" "$T/bin/zib"
 PATH=$T/bin:$PATH
-source "$ZIB_SOURCE_DIR/shell/zib.bash"
+source "$ZIB_FUNCTION"
 
 failures=0
 

@@ -35,12 +35,11 @@ check "gone: nothing left" "" "$(leftovers)"
 # caller SCRIPT: runs SCRIPT in a new bash from the home, the function loaded; sets OUT to its standard
 # output and the line "status N".
 caller() {
-  OUT=$(cd "$H" && bash -c "source \"\$ZIB_SOURCE_DIR/shell/zib.bash\"; $1" 2>/dev/null; echo "status $?")
+  OUT=$(cd "$H" && bash -c "source \"\$ZIB_FUNCTION\"; $1" 2>/dev/null; echo "status $?")
 }
 
 # set -e: a failed call ends the caller (as any failed command does) and still cleans up; handled with
 # ||, the caller goes on. set -u: no unset variable in the function.
-export ZIB_SOURCE_DIR
 gone_on_stack
 caller 'set -e; zib -q -; echo "not reached"'
 check "set -e: the failed call ends the caller" "status 1" "$OUT"
@@ -64,7 +63,7 @@ mkfifo "$T/answer"
 interrupted() {
   local shell=$1 setup=$2 pid i
   cat >"$T/caller.sh" <<EOF
-source "\$ZIB_SOURCE_DIR/shell/zib.bash"
+source "\$ZIB_FUNCTION"
 $setup
 zib -o src <"$T/answer" || echo "status \$?"
 trap -p INT

@@ -102,10 +102,12 @@ TEST(CharsetTest, NoGlobalNlLanginfoIsDefined) {
   if (symbols.empty()) GTEST_SKIP() << "nm is not available";
   EXPECT_TRUE(definesOwnNlLanginfo(symbols));
   EXPECT_FALSE(definesCNlLanginfo(symbols));
-  if (access(ZIB_BINARY, R_OK) == 0) {
-    SCOPED_TRACE(ZIB_BINARY);
-    EXPECT_FALSE(definesCNlLanginfo(definedSymbols(ZIB_BINARY)));
-  }
+  // The program is built before the tests.
+  SCOPED_TRACE(ZIB_BINARY);
+  std::vector<std::string> programSymbols = definedSymbols(ZIB_BINARY);
+  ASSERT_FALSE(programSymbols.empty()) << "the program has no symbols to read";
+  EXPECT_TRUE(definesOwnNlLanginfo(programSymbols));
+  EXPECT_FALSE(definesCNlLanginfo(programSymbols));
 }
 
 }  // namespace

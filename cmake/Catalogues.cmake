@@ -1,4 +1,4 @@
-# The message template is made from the sources; the test catalogue proves a translation is used.
+# The message template, made from the sources, and the compiled message catalogues.
 file(GLOB_RECURSE ZIB_ALL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/po/zib.pot
@@ -29,7 +29,8 @@ function(zib_catalogues target po_dir dest_dir install)
   add_custom_target(${target} ALL DEPENDS ${mo_files})
 endfunction()
 
-zib_catalogues(catalogues ${CMAKE_SOURCE_DIR}/po ${CMAKE_BINARY_DIR}/locale TRUE)
-# A catalogue of a made-up language that the tests use to prove messages are translated.
-zib_catalogues(test_catalogues ${CMAKE_SOURCE_DIR}/tests/po ${CMAKE_BINARY_DIR}/test-locale FALSE)
+# The translations the program ships, once there is a po/ folder of them.
+if(EXISTS ${CMAKE_SOURCE_DIR}/po)
+  zib_catalogues(catalogues ${CMAKE_SOURCE_DIR}/po ${CMAKE_BINARY_DIR}/locale TRUE)
+endif()
 

@@ -1,0 +1,58 @@
+# The tests: unit tests with GoogleTest, end-to-end scripts that run the program through bash, and build
+# tests of a scratch copy. Run with ctest.
+enable_testing()
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# A catalogue of a made-up language that the tests use to prove messages are translated.
+zib_catalogues(test_catalogues ${CMAKE_SOURCE_DIR}/tests/po ${CMAKE_BINARY_DIR}/test-locale FALSE)
+
+# The end-to-end scripts run the program built here, or the copy installed under ZIB_TEST_PREFIX.
+set(ZIB_TEST_PREFIX "" CACHE PATH "Run the end-to-end tests against the copy installed under this prefix")
+if(ZIB_TEST_PREFIX)
+  set(ZIB_E2E_PROGRAM "${ZIB_TEST_PREFIX}/${CMAKE_INSTALL_BINDIR}/zib")
+  set(ZIB_E2E_FUNCTION "${ZIB_TEST_PREFIX}/${CMAKE_INSTALL_DATADIR}/zib/zib.bash")
+else()
+  set(ZIB_E2E_PROGRAM "$<TARGET_FILE:zib>")
+  set(ZIB_E2E_FUNCTION "${CMAKE_SOURCE_DIR}/shell/zib.bash")
+endif()
+
+# One test program per test file, named <subsystem>_<file> (tests/core/stack_test.cpp -> core_stack_test),
+# so that each links only what it uses. Some run the built program too, so they are built after it.
+file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS tests/*_test.cpp)
+foreach(source ${TEST_SOURCES})
+  get_filename_component(name ${source} NAME_WE)
+  get_filename_component(dir ${source} DIRECTORY)
+  get_filename_component(subsystem ${dir} NAME)
+  set(target ${subsystem}_${name})
+  add_executable(${target} ${source})
+  add_dependencies(${target} zib test_catalogues)
+  target_link_libraries(${target} PRIVATE zibcode GTest::gtest GTest::gtest_main)
+  target_include_directories(${target} PRIVATE tests)
+  target_compile_definitions(${target} PRIVATE
+    ZIB_BINARY="$<TARGET_FILE:zib>" ZIB_TEST_LOCALE_DIR="${CMAKE_BINARY_DIR}/test-locale")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+endforeach()
+
+# End-to-end scripts: each runs the program in a temporary home through a real bash.
+file(GLOB E2E_TESTS CONFIGURE_DEPENDS tests/e2e/*_test.sh)
+foreach(script ${E2E_TESTS})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME e2e.${name} COMMAND bash ${script})
+  set_tests_properties(e2e.${name} PROPERTIES ENVIRONMENT
+    "ZIB=${ZIB_E2E_PROGRAM};ZIB_FUNCTION=${ZIB_E2E_FUNCTION};ZIB_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZIB_TEST_LOCALE_DIR=${CMAKE_BINARY_DIR}/test-locale"
+    TIMEOUT 300)
+  # The full-screen tests read a real terminal's screen; they run alone so that load cannot slow a redraw
+  # past their waits.
+  if(name MATCHES "tmux")
+    set_tests_properties(e2e.${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+endforeach()
+
+# Packaging tests: each configures and builds a scratch copy of the program from these sources.
+file(GLOB PACKAGING_TESTS CONFIGURE_DEPENDS tests/packaging/*_test.sh)
+foreach(script ${PACKAGING_TESTS})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME packaging.${name} COMMAND bash ${script})
+  set_tests_properties(packaging.${name} PROPERTIES ENVIRONMENT "ZIB_SOURCE_DIR=${CMAKE_SOURCE_DIR}" TIMEOUT 600)
+endforeach()
