@@ -3,6 +3,8 @@
 // draws them: a label ("a " or "%2d ") at column 0, the entry's display form from `offset` columns on
 // starting at column 2 (letters) or 3 (numbers), cut before the last screen column, and for the
 // stack " *" after the current entry when it fits before that column.
+// The program itself never runs them: the full-screen chooser paints the rows of its model
+// (chooser/list_chooser_model.h) in chooser/list_chooser_screen.cpp, so a row is mended there.
 #include <curses.h>
 
 #include "containers/nameset.h"

@@ -3,6 +3,7 @@
 // directory 0x10 (a real directory only, never a link), hidden 0x02 (a name that begins with '.', but
 // "." and ".."), read-only 0x01 (the owner lacks write permission), archive 0x20 (a regular file); the
 // bits above 0x3f are st_mode's. Built on the walk engine of paths/dir_walk.h.
+// The program itself never runs it: the scan and the removal walk with paths/dir_walk.h directly.
 #include <cstdint>
 
 #include "paths/dir_walk.h"

@@ -123,8 +123,6 @@ int walkReopenParent(const WalkDir* child, WalkDir* parent) {
   return 0;
 }
 
-int walkEnter(const WalkDir* dir) { return fchdir(dir->fd); }
-
 void walkClose(WalkDir* dir) {
   if (dir->fd >= 0) close(dir->fd);
   dir->fd = -1;

@@ -77,9 +77,6 @@ int walkOpenChild(const WalkDir* parent, const char* name, WalkDir* child);
 // errno: ESTALE when ".." leads elsewhere (`child` was moved meanwhile), or the error of openat/fstat.
 int walkReopenParent(const WalkDir* child, WalkDir* parent);
 
-// Makes `dir` the process's current directory (fchdir). 0, or -1 with errno.
-int walkEnter(const WalkDir* dir);
-
 // Closes the descriptor of `dir`; a closed or never-opened (fd -1) record is ignored.
 void walkClose(WalkDir* dir);
 

@@ -206,20 +206,6 @@ TEST_F(DirWalkTest, RemovalRemovesLinksNotTheirTargets) {
   EXPECT_EQ(readFile(t.at("outside/keep/precious")), "x");
 }
 
-TEST_F(DirWalkTest, EnterMakesItTheCurrentDirectory) {
-  zib::WalkDir top, a;
-  ASSERT_EQ(zib::walkOpenTop(t.at("top").c_str(), &top), 0);
-  ASSERT_EQ(zib::walkOpenChild(&top, "a", &a), 0);
-  ASSERT_EQ(zib::walkEnter(&a), 0);
-  char buf[1028];
-  EXPECT_STREQ(zib::zib_getcwd(buf, sizeof buf), t.at("top/a").c_str());
-  ASSERT_EQ(zib::walkEnter(&top), 0);
-  EXPECT_STREQ(zib::zib_getcwd(buf, sizeof buf), t.at("top").c_str());
-  zib::walkClose(&a);
-  zib::walkClose(&a);
-  zib::walkClose(&top);
-}
-
 TEST_F(DirWalkTest, TopFollowsATypedLink) {
   zib::WalkDir top;
   ASSERT_EQ(zib::walkOpenTop(t.at("top/c/sibling").c_str(), &top), 0);
