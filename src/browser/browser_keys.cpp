@@ -6,7 +6,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "browser/browser_state.h"
 #include "browser/browser_view.h"
 #include "browser/tree_nav.h"
 #include "browser/tree_search.h"
@@ -74,153 +73,161 @@ const Action* findAction(const KeyBinding (&table)[N], int key) {
   return found == std::end(table) ? nullptr : &found->action;
 }
 
-dirnode* shownRoot() { return getRootOfDirnode(currentNode); }
+dirnode* shownRoot(const BrowserState* state) { return getRootOfDirnode(state->currentNode); }
 
 // Every line from 0 to maxY begins with a node; a line outside that range leaves the cursor.
-void goToLine(int line) {
-  dirnode* found = findNodeAtLine(shownRoot(), line);
-  if (found) currentNode = found;
+void goToLine(BrowserState* state, int line) {
+  dirnode* found = findNodeAtLine(shownRoot(state), line);
+  if (found) state->currentNode = found;
 }
 
-void stepRight(BrowseCall* call) {
-  if (currentNode->fold == 1) foldNode(currentNode, 0, &call->maxY);
-  currentNode = nextNodeInOrder(currentNode, call->graphics);
+void stepRight(BrowserState* state, BrowseCall* call) {
+  dirnode*& current = state->currentNode;
+  if (current->fold == 1) foldNode(current, 0, &call->maxY);
+  current = nextNodeInOrder(current, call->graphics);
 }
 
-void jumpToSameName(int forward, const BrowseCall* call) {
-  const char* name = currentNode->name;
-  currentNode = forward ? searchForward(name, currentNode, 1, call->ignoreCase)
-                        : searchBackward(name, currentNode, 1, call->ignoreCase);
+void jumpToSameName(BrowserState* state, int forward, const BrowseCall* call) {
+  dirnode*& current = state->currentNode;
+  const char* name = current->name;
+  current = forward ? searchForward(name, current, 1, call->ignoreCase)
+                    : searchBackward(name, current, 1, call->ignoreCase);
 }
 
 // Searches for the pattern of the search text in its direction, when it has one.
-void runSearch(const BrowseCall* call) {
-  if (std::strlen(searchBuffer) < 2) return;
-  const char* pattern = searchBuffer + 1;
-  currentNode = searchBuffer[0] == '/' ? searchForward(pattern, currentNode, 0, call->ignoreCase)
-                                       : searchBackward(pattern, currentNode, 0, call->ignoreCase);
+void runSearch(BrowserState* state, const BrowseCall* call) {
+  const char* text = state->searchBuffer;
+  if (std::strlen(text) < 2) return;
+  const char* pattern = text + 1;
+  dirnode*& current = state->currentNode;
+  current = text[0] == '/' ? searchForward(pattern, current, 0, call->ignoreCase)
+                           : searchBackward(pattern, current, 0, call->ignoreCase);
 }
 
-void eraseSearchCharacter() {
-  std::size_t length = std::strlen(searchBuffer);
+void eraseSearchCharacter(BrowserState* state) {
+  std::size_t length = std::strlen(state->searchBuffer);
   if (length == 1) {
-    searchMode = 0;
+    state->searchMode = 0;
   } else if (length > 1) {
-    searchBuffer[length - 1] = '\0';
+    state->searchBuffer[length - 1] = '\0';
   }
 }
 
 // A character typed in search mode: added to the search text and searched, but for the direction
 // character itself. The NUL byte cannot be part of a text and is passed over.
-void typeSearchCharacter(int key, const BrowseCall* call) {
-  std::size_t length = std::strlen(searchBuffer);
+void typeSearchCharacter(BrowserState* state, int key, const BrowseCall* call) {
+  std::size_t length = std::strlen(state->searchBuffer);
   if (key <= 0 || key > 255 || length >= kSearchBufferSize - 1) return;
-  searchBuffer[length] = static_cast<char>(key);
-  searchBuffer[length + 1] = '\0';
-  runSearch(call);
+  state->searchBuffer[length] = static_cast<char>(key);
+  state->searchBuffer[length + 1] = '\0';
+  runSearch(state, call);
 }
 
 // The node on which w and y act: the current node's parent, or the node itself at the root.
-dirnode* levelOwner() {
-  dirnode* parent = getParentOfDirnode(currentNode);
-  return parent ? parent : currentNode;
+dirnode* levelOwner(const BrowserState* state) {
+  dirnode* parent = getParentOfDirnode(state->currentNode);
+  return parent ? parent : state->currentNode;
 }
 
-void moveToLine(Action action, const BrowseCall* call) {
-  int y = currentNode->y;
-  int half = treeLines / 2;
+void moveToLine(BrowserState* state, Action action, const BrowseCall* call) {
+  int y = state->currentNode->y;
+  int lines = state->treeLines;
+  int half = lines / 2;
   switch (action) {
-    case Action::PageForward: goToLine(std::min(y + treeLines, call->maxY)); break;
-    case Action::PageBackward: goToLine(std::max(y - treeLines, 0)); break;
-    case Action::HalfDown: goToLine(std::min(y + half, call->maxY)); break;
-    default: goToLine(std::max(y - half, 0)); break;
+    case Action::PageForward: goToLine(state, std::min(y + lines, call->maxY)); break;
+    case Action::PageBackward: goToLine(state, std::max(y - lines, 0)); break;
+    case Action::HalfDown: goToLine(state, std::min(y + half, call->maxY)); break;
+    default: goToLine(state, std::max(y - half, 0)); break;
   }
 }
 
 // The moves of the cursor; every one keeps it on a node.
-void moveCursor(Action action, BrowseCall* call) {
+void moveCursor(BrowserState* state, Action action, BrowseCall* call) {
+  dirnode*& current = state->currentNode;
   switch (action) {
-    case Action::Parent: currentNode = parentOrSelf(currentNode); break;
-    case Action::Down: currentNode = nodeDown(currentNode, call->graphics); break;
-    case Action::Up: currentNode = nodeUp(currentNode, call->graphics); break;
-    case Action::Right: stepRight(call); break;
-    case Action::NextSame: jumpToSameName(1, call); break;
-    case Action::PreviousSame: jumpToSameName(0, call); break;
-    case Action::LineStart: goToLine(currentNode->y); break;
-    case Action::LineEnd: currentNode = lastNodeOnLine(currentNode); break;
-    case Action::Root: currentNode = shownRoot(); break;
-    case Action::LastDir: currentNode = lastNodeOfTree(currentNode); break;
-    default: moveToLine(action, call); break;
+    case Action::Parent: current = parentOrSelf(current); break;
+    case Action::Down: current = nodeDown(current, call->graphics); break;
+    case Action::Up: current = nodeUp(current, call->graphics); break;
+    case Action::Right: stepRight(state, call); break;
+    case Action::NextSame: jumpToSameName(state, 1, call); break;
+    case Action::PreviousSame: jumpToSameName(state, 0, call); break;
+    case Action::LineStart: goToLine(state, current->y); break;
+    case Action::LineEnd: current = lastNodeOnLine(current); break;
+    case Action::Root: current = shownRoot(state); break;
+    case Action::LastDir: current = lastNodeOfTree(current); break;
+    default: moveToLine(state, action, call); break;
   }
 }
 
 // The changes of the view: zoom, fold and condense; the cursor stays on its node.
-void changeView(Action action, BrowseCall* call) {
+void changeView(BrowserState* state, Action action, BrowseCall* call) {
   int* maxY = &call->maxY;
+  dirnode* current = state->currentNode;
   switch (action) {
-    case Action::ZoomIn: zoomIn(zoomStack, currentNode, maxY); break;
-    case Action::ZoomOut: zoomOut(zoomStack, currentNode, maxY); break;
-    case Action::FoldLevel: condenseCurrentLevel(currentNode, maxY); break;
-    case Action::FoldSubdirLevel: condenseSubdirLevel(currentNode, maxY); break;
-    case Action::FoldBelow: condenseSubtree(levelOwner(), 1, maxY); break;
-    case Action::UnfoldBelow: condenseSubtree(levelOwner(), 0, maxY); break;
-    case Action::UnfoldAll: condenseTree(currentNode, 0, maxY); break;
-    case Action::Fold: foldNode(currentNode, 1, maxY); break;
-    default: foldNode(currentNode, 0, maxY); break;
+    case Action::ZoomIn: zoomIn(state->zoomStack, current, maxY); break;
+    case Action::ZoomOut: zoomOut(state->zoomStack, current, maxY); break;
+    case Action::FoldLevel: condenseCurrentLevel(current, maxY); break;
+    case Action::FoldSubdirLevel: condenseSubdirLevel(current, maxY); break;
+    case Action::FoldBelow: condenseSubtree(levelOwner(state), 1, maxY); break;
+    case Action::UnfoldBelow: condenseSubtree(levelOwner(state), 0, maxY); break;
+    case Action::UnfoldAll: condenseTree(current, 0, maxY); break;
+    case Action::Fold: foldNode(current, 1, maxY); break;
+    default: foldNode(current, 0, maxY); break;
   }
 }
 
-KeyOutcome carryOut(Action action, BrowseCall* call) {
+KeyOutcome carryOut(BrowserState* state, Action action, BrowseCall* call) {
   switch (action) {
     case Action::BeginSearch:
-      searchMode = 1;
-      searchBuffer[0] = '\0';
+      state->searchMode = 1;
+      state->searchBuffer[0] = '\0';
       return KeyOutcome::Redraw;
-    case Action::Repeat: runSearch(call); return KeyOutcome::Redraw;
+    case Action::Repeat: runSearch(state, call); return KeyOutcome::Redraw;
     case Action::Select: return KeyOutcome::Select;
     case Action::Help: return KeyOutcome::Help;
     case Action::Escape:
-      if (searchMode != 1) return KeyOutcome::Abort;
-      searchMode = 0;
+      if (state->searchMode != 1) return KeyOutcome::Abort;
+      state->searchMode = 0;
       return KeyOutcome::Redraw;
-    case Action::Erase: eraseSearchCharacter(); return KeyOutcome::Redraw;
+    case Action::Erase: eraseSearchCharacter(state); return KeyOutcome::Redraw;
     case Action::Resize: return KeyOutcome::Resize;
     case Action::Hangup: return KeyOutcome::Abort;
     case Action::ZoomIn: case Action::ZoomOut: case Action::FoldLevel: case Action::FoldSubdirLevel:
     case Action::FoldBelow: case Action::UnfoldBelow: case Action::UnfoldAll: case Action::Fold:
     case Action::Unfold:
-      changeView(action, call);
+      changeView(state, action, call);
       return KeyOutcome::Redraw;
-    default: moveCursor(action, call); return KeyOutcome::Redraw;
+    default: moveCursor(state, action, call); return KeyOutcome::Redraw;
   }
 }
 
 }  // namespace
 
-void beginBrowse(BrowseCall* call, dirnode* start, int lines, int ignoreCase, int graphics) {
-  resetBrowserState(start, lines);
+void beginBrowse(BrowserState* state, BrowseCall* call, dirnode* start, int lines, int ignoreCase,
+                 int graphics) {
+  resetBrowserState(state, start, lines);
   call->maxY = lastNodeOfTree(start) ? lastNodeOfTree(start)->y : 0;
   call->ignoreCase = ignoreCase;
   call->graphics = graphics;
 }
 
-KeyOutcome applyBrowserKey(int key, BrowseCall* call) {
+KeyOutcome applyBrowserKey(BrowserState* state, BrowseCall* call, int key) {
   KeyOutcome outcome = KeyOutcome::Redraw;
-  if (searchMode != 1) {
+  if (state->searchMode != 1) {
     if (key == 'q') return KeyOutcome::Select;
-    if (const Action* action = findAction(kNavigationKeys, key)) outcome = carryOut(*action, call);
+    if (const Action* action = findAction(kNavigationKeys, key)) outcome = carryOut(state, *action, call);
   }
   const Action* common = findAction(kCommonKeys, key);
   if (!common) {
-    if (searchMode == 1) typeSearchCharacter(key, call);
+    if (state->searchMode == 1) typeSearchCharacter(state, key, call);
     return outcome;
   }
-  KeyOutcome last = carryOut(*common, call);
+  KeyOutcome last = carryOut(state, *common, call);
   return outcome == KeyOutcome::Redraw ? last : outcome;
 }
 
-text browseResult(const int* keepDrive) {
-  text result = selectedPath(zoomStack, currentNode);
+text browseResult(const BrowserState& state, const int* keepDrive) {
+  text result = selectedPath(state.zoomStack, state.currentNode);
   // A drive's node hangs below the tree's root, so its path reads /c:/dir; the chosen directory is
   // c:/dir. Only where the path rules know drives: elsewhere the slash begins an absolute path.
   if (keepDrive && *keepDrive && result[0] == '/' && hasDrivePrefix(result + 1)) {

@@ -1,8 +1,9 @@
 #pragma once
-// The browser's keys as a pure model: one key at a time carried out over the browser state
-// (browser/browser_state.h) and the tree. Keys are plain values: character codes 0 to 255 stand for
+// The browser's keys as a pure model: one key at a time carried out over the browser state record
+// passed in (browser/browser_state.h) and the tree. Keys are plain values: character codes 0 to 255 stand for
 // themselves, the special keys below for the terminal's keys, which the screen file maps to them in
 // one table. No curses here.
+#include "browser/browser_state.h"
 #include "containers/dirnode.h"
 #include "containers/text.h"
 
@@ -40,26 +41,28 @@ enum class KeyOutcome {
   Abort,   // draw the screen again and end without a result
 };
 
-// State of one browser call besides the browser state of static storage.
+// State of one browser call besides the browser state record.
 struct BrowseCall {
   int maxY;        // line of the last line of the shown tree
   int ignoreCase;  // 1: searches ignore letter case
   int graphics;    // the browser flags; bit 4 is the alternative navigation
 };
 
-// Starts a call on a laid-out tree with the cursor on `start`: the browser state in its start form
-// for `lines` tree rows (resetBrowserState), and `call` with the tree's last line.
-void beginBrowse(BrowseCall* call, dirnode* start, int lines, int ignoreCase, int graphics);
+// Starts a call on a laid-out tree with the cursor on `start`: `state` in its start form for `lines`
+// tree rows (resetBrowserState), and `call` with the tree's last line.
+void beginBrowse(BrowserState* state, BrowseCall* call, dirnode* start, int lines, int ignoreCase,
+                 int graphics);
 
 // Carries out `key`: first the navigation table when search mode is off (q selects there), then the
 // table of both modes, then, in search mode, a character code is added to the pattern and searched.
-// Changes currentNode, the zoom stack, the fold flags, searchBuffer, searchMode and call->maxY.
-KeyOutcome applyBrowserKey(int key, BrowseCall* call);
+// Changes the record's currentNode, zoom stack, searchBuffer and searchMode, the tree's fold flags
+// and call->maxY.
+KeyOutcome applyBrowserKey(BrowserState* state, BrowseCall* call, int key);
 
-// The chosen directory after a selection: the current node's full path (selectedPath), with the
-// leading '/' of a drive node dropped when the keep-drive flag is set and the path rules know drives,
-// normalised. The result is the zoom prefix buffer of browser/browser_view.h: the caller does not
-// free it, and the next browser call overwrites it.
-text browseResult(const int* keepDrive);
+// The chosen directory after a selection: the full path of the current node of `state`
+// (selectedPath), with the leading '/' of a drive node dropped when the keep-drive flag is set and
+// the path rules know drives, normalised. The result is the zoom prefix buffer of
+// browser/browser_view.h: the caller does not free it, and the next browser call overwrites it.
+text browseResult(const BrowserState& state, const int* keepDrive);
 
 }  // namespace zib

@@ -20,35 +20,36 @@ constexpr int kPathSize = 1028;
 constexpr int kColoursFlag = 8;
 constexpr int kStatusRows = 3;
 
-void releasePads() {
-  if (treePad) delwin(treePad);
-  if (statusPad) delwin(statusPad);
-  treePad = nullptr;
-  statusPad = nullptr;
+void releasePads(BrowserPads* pads) {
+  if (pads->tree) delwin(pads->tree);
+  if (pads->status) delwin(pads->status);
+  pads->tree = nullptr;
+  pads->status = nullptr;
 }
 
-// Makes both pads for the current screen size, coloured with -K. A screen of fewer than 4 lines
-// leaves the tree area without rows, and then no pad is made. Returns 0, or -1 when a pad is missing.
-int makePads(int graphics) {
-  releasePads();
-  treeLines = LINES - kStatusRows;
-  if (treeLines > 0) treePad = makePad(treeLines, COLS);
-  statusPad = makePad(kStatusRows, COLS);
+// Makes both pads for the current screen size, coloured with -K, and sets the tree area's rows in
+// `state`. A screen of fewer than 4 lines leaves the tree area without rows, and then no pad is
+// made. Returns 0, or -1 when a pad is missing.
+int makePads(BrowserPads* pads, BrowserState* state, int graphics) {
+  releasePads(pads);
+  state->treeLines = LINES - kStatusRows;
+  if (state->treeLines > 0) pads->tree = makePad(state->treeLines, COLS);
+  pads->status = makePad(kStatusRows, COLS);
   if (graphics & kColoursFlag) {
-    paintWindow(treePad, kTreeColorPair | A_BOLD, 0);
-    paintWindow(statusPad, kStatusColorPair, 0);
+    paintWindow(pads->tree, kTreeColorPair | A_BOLD, 0);
+    paintWindow(pads->status, kStatusColorPair, 0);
   }
-  if (!treePad || !statusPad) return -1;
-  scrollok(treePad, TRUE);
+  if (!pads->tree || !pads->status) return -1;
+  scrollok(pads->tree, TRUE);
   return 0;
 }
 
 // After the terminal changed its size (also while the help was shown): new pads of the new size,
 // when it still has room for them. Returns 1 when the pads were made anew.
-int fitPadsToScreen(int graphics) {
-  if (LINES - kStatusRows == treeLines && getmaxx(treePad) == COLS) return 0;
+int fitPadsToScreen(BrowserPads* pads, BrowserState* state, int graphics) {
+  if (LINES - kStatusRows == state->treeLines && getmaxx(pads->tree) == COLS) return 0;
   if (LINES - kStatusRows < 1) return 0;
-  makePads(graphics);
+  makePads(pads, state, graphics);
   return 1;
 }
 
@@ -57,15 +58,15 @@ enum class LoopEnd { Selected, Aborted, NoPads };
 
 // Reads and carries out keys until the user selects or aborts, or until the pads cannot be made
 // at a new size.
-LoopEnd runKeyLoop(BrowseCall* call) {
+LoopEnd runKeyLoop(BrowserState* state, BrowserPads* pads, BrowseCall* call) {
   for (;;) {
     int key = browserKeyOf(readKey());
-    int oldLine = currentNode->y;
-    KeyOutcome outcome = applyBrowserKey(key, call);
-    if (outcome == KeyOutcome::Help) showBrowserHelp(treePad, treeLines);
-    int resized = fitPadsToScreen(call->graphics);
-    if (!treePad || !statusPad) return LoopEnd::NoPads;
-    drawTreeScreen(oldLine - currentNode->y, resized);
+    int oldLine = state->currentNode->y;
+    KeyOutcome outcome = applyBrowserKey(state, call, key);
+    if (outcome == KeyOutcome::Help) showBrowserHelp(pads->tree, state->treeLines);
+    int resized = fitPadsToScreen(pads, state, call->graphics);
+    if (!pads->tree || !pads->status) return LoopEnd::NoPads;
+    drawTreeScreen(state, *pads, oldLine - state->currentNode->y, resized);
     if (outcome == KeyOutcome::Select) return LoopEnd::Selected;
     if (outcome == KeyOutcome::Abort) return LoopEnd::Aborted;
   }
@@ -73,8 +74,8 @@ LoopEnd runKeyLoop(BrowseCall* call) {
 
 // Gives the screen back when its pads cannot be made, at the start or after a resize, and says so;
 // no newline follows. Returns null, the browser's result then.
-text failForPads() {
-  releasePads();
+text failForPads(BrowserPads* pads) {
+  releasePads(pads);
   endTerminal();
   std::fprintf(stderr, "%s", _("Zib: error creating scroll window.\n"));
   return nullptr;
@@ -83,7 +84,11 @@ text failForPads() {
 }  // namespace
 
 text browseTree(dirnode* tree, int* keepDrive, int ignoreCase, int graphics) {
-  searchMode = 0;
+  // One browser state and one pair of pads for the run, of static storage: every call puts them in
+  // their start form, and the zoom stack of a call is released by the next one.
+  static BrowserState state;
+  static BrowserPads pads;
+  state.searchMode = 0;
   if (!tree) return nullptr;
   char cwd[kPathSize];
   currentDirPath(cwd, kPathSize, keepDrive);
@@ -91,16 +96,16 @@ text browseTree(dirnode* tree, int* keepDrive, int ignoreCase, int graphics) {
   if (startTerminal() != 0) return nullptr;
   if (graphics & kColoursFlag) initColorPairs();
   BrowseCall call{};
-  if (makePads(graphics) != 0) return failForPads();
-  beginBrowse(&call, start, treeLines, ignoreCase, graphics);
+  if (makePads(&pads, &state, graphics) != 0) return failForPads(&pads);
+  beginBrowse(&state, &call, start, state.treeLines, ignoreCase, graphics);
   refresh();
-  drawTreeScreen(0, 1);
-  LoopEnd end = runKeyLoop(&call);
-  if (end == LoopEnd::NoPads) return failForPads();
-  releasePads();
+  drawTreeScreen(&state, pads, 0, 1);
+  LoopEnd end = runKeyLoop(&state, &pads, &call);
+  if (end == LoopEnd::NoPads) return failForPads(&pads);
+  releasePads(&pads);
   endTerminal();
   std::putchar('\n');
-  return end == LoopEnd::Selected ? browseResult(keepDrive) : nullptr;
+  return end == LoopEnd::Selected ? browseResult(state, keepDrive) : nullptr;
 }
 
 }  // namespace zib

@@ -6,7 +6,6 @@
 
 #include "browser/browser_help.h"
 #include "browser/browser_keys.h"
-#include "browser/browser_state.h"
 #include "browser/browser_view.h"
 #include "browser/tree_lines.h"
 #include "browser/tree_nav.h"
@@ -14,9 +13,6 @@
 #include "chooser/text_columns.h"
 
 namespace zib {
-
-WINDOW* treePad = nullptr;
-WINDOW* statusPad = nullptr;
 
 namespace {
 
@@ -44,12 +40,12 @@ chtype colourAttributes(chtype colour) {
   return has_colors() ? attributes | COLOR_PAIR(static_cast<int>(colour & 0xff)) : attributes;
 }
 
-void drawStatusArea() {
-  wmove(statusPad, 0, 0);
-  for (int column = 0; column < COLS; ++column) waddch(statusPad, '-');
-  std::string path = displaySlice(selectedPath(zoomStack, currentNode), 0, COLS - 1, nullptr);
-  mvwaddstr(statusPad, 1, 0, path.c_str());
-  zib_mvwaddstr(statusPad, 2, 0, statusSearchRow());
+void drawStatusArea(const BrowserState& state, WINDOW* pad) {
+  wmove(pad, 0, 0);
+  for (int column = 0; column < COLS; ++column) waddch(pad, '-');
+  std::string path = displaySlice(selectedPath(state.zoomStack, state.currentNode), 0, COLS - 1, nullptr);
+  mvwaddstr(pad, 1, 0, path.c_str());
+  zib_mvwaddstr(pad, 2, 0, statusSearchRow(state));
 }
 
 }  // namespace
@@ -86,16 +82,18 @@ void paintWindow(WINDOW* win, chtype colour, int boxIt) {
   wrefresh(win);
 }
 
-void drawTreeScreen(int delta, int recenter) {
-  TreeScreenRows rows = planTreeScreen(delta, recenter, COLS);
-  blankPad(treePad);
-  blankPad(statusPad);
-  for (int row = 0; row < treeLines; ++row) {
-    printTreeLine(treePad, currentNode, rows.firstLine + row, row, currentNode, horizontalOffset);
+void drawTreeScreen(BrowserState* state, const BrowserPads& pads, int delta, int recenter) {
+  TreeScreenRows rows = planTreeScreen(state, delta, recenter, COLS);
+  blankPad(pads.tree);
+  blankPad(pads.status);
+  int lines = state->treeLines;
+  dirnode* current = state->currentNode;
+  for (int row = 0; row < lines; ++row) {
+    printTreeLine(pads.tree, current, rows.firstLine + row, row, current, state->horizontalOffset);
   }
-  drawStatusArea();
-  queuePad(treePad, 0, treeLines - 1);
-  queuePad(statusPad, treeLines, treeLines + 2);
+  drawStatusArea(*state, pads.status);
+  queuePad(pads.tree, 0, lines - 1);
+  queuePad(pads.status, lines, lines + 2);
   showQueuedPads();
 }
 

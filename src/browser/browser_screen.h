@@ -3,16 +3,21 @@
 // the help pages and the one table from curses key codes to the keys of the model.
 #include <curses.h>
 
+#include "browser/browser_state.h"
 #include "containers/dirnode.h"
 
 namespace zib {
 
-// Pad of treeLines rows and COLS columns holding the visible tree lines; shown at screen rows 0 to
-// treeLines - 1. Made and released by the browser loop; null outside it.
-extern WINDOW* treePad;
-// Pad of 3 rows and COLS columns for the separator, the selected path and the search text or hint;
-// shown below the tree area.
-extern WINDOW* statusPad;
+// The browser's two pads. Made and released by the browser loop, which keeps them beside its
+// browser state; null where none is made.
+struct BrowserPads {
+  // treeLines rows and COLS columns holding the visible tree lines; shown at screen rows 0 to
+  // treeLines - 1.
+  WINDOW* tree = nullptr;
+  // 3 rows and COLS columns for the separator, the selected path and the search text or hint;
+  // shown below the tree area.
+  WINDOW* status = nullptr;
+};
 
 // Colour pairs of the browser's -K colours.
 constexpr short kTreeColorPair = 2;    // white on blue, the tree area
@@ -34,9 +39,10 @@ void paintWindow(WINDOW* win, chtype colour, int boxIt);
 // video. A line past the tree leaves the row as it is.
 void printTreeLine(WINDOW* win, dirnode* tree, int line, int row, const dirnode* current, int offset);
 
-// Draws the whole browser screen from the browser state: `delta` is the current node's line before
-// the key less its line after it, `recenter` 1 puts the current line in the middle.
-void drawTreeScreen(int delta, int recenter);
+// Draws the whole browser screen from `state` into `pads` and shows it: `delta` is the current
+// node's line before the key less its line after it, `recenter` 1 puts the current line in the
+// middle. Updates the screen position fields of `state` (planTreeScreen).
+void drawTreeScreen(BrowserState* state, const BrowserPads& pads, int delta, int recenter);
 
 // Shows the help pages in `pad` over a tree area of `lines` rows, waiting for a key after each.
 void showBrowserHelp(WINDOW* pad, int lines);

@@ -1,27 +1,19 @@
-// The browser state of static storage; one set per run, put in its start form by every browser call.
+// The browser state's start form.
 #include "browser/browser_state.h"
 
 namespace zib {
 
-dirnode* currentNode = nullptr;
-dirnode* zoomStack = nullptr;
-char searchBuffer[kSearchBufferSize] = "";
-int searchMode = 0;
-int treeLines = 0;
-int screenRow = -1;
-int horizontalOffset = 0;
-
-void resetBrowserState(dirnode* current, int lines) {
-  currentNode = current;
+void resetBrowserState(BrowserState* state, dirnode* current, int lines) {
+  state->currentNode = current;
   // The zoom stack of an earlier call goes with its placeholders and their names; the links they
   // hold lead into that call's tree, which is not touched.
-  freeDirnode(zoomStack, 1);
-  zoomStack = dirnodeNew(nullptr, nullptr, nullptr);
-  searchBuffer[0] = '\0';
-  searchMode = 0;
-  treeLines = lines;
-  screenRow = -1;
-  horizontalOffset = 0;
+  freeDirnode(state->zoomStack, 1);
+  state->zoomStack = dirnodeNew(nullptr, nullptr, nullptr);
+  state->searchBuffer[0] = '\0';
+  state->searchMode = 0;
+  state->treeLines = lines;
+  state->screenRow = -1;
+  state->horizontalOffset = 0;
 }
 
 }  // namespace zib

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "browser/browser_state.h"
 #include "browser/tree_build.h"
 #include "browser/tree_lines.h"
 #include "browser/tree_nav.h"
@@ -108,23 +107,23 @@ int nextHorizontalOffset(int offset, int x, int nameColumns, int columns) {
   return offset;
 }
 
-TreeScreenRows planTreeScreen(int delta, int recenter, int columns) {
-  screenRow = nextScreenRow(screenRow, delta, recenter, treeLines);
-  int line = currentNode->y;
-  TreeScreenRows rows{firstShownLine(line, screenRow), 0};
-  rows.currentRow = line - rows.firstLine;
-  horizontalOffset =
-      nextHorizontalOffset(horizontalOffset, currentNode->x, textColumns(currentNode->name), columns);
+TreeScreenRows planTreeScreen(BrowserState* state, int delta, int recenter, int columns) {
+  state->screenRow = nextScreenRow(state->screenRow, delta, recenter, state->treeLines);
+  const dirnode* current = state->currentNode;
+  TreeScreenRows rows{firstShownLine(current->y, state->screenRow), 0};
+  rows.currentRow = current->y - rows.firstLine;
+  state->horizontalOffset =
+      nextHorizontalOffset(state->horizontalOffset, current->x, textColumns(current->name), columns);
   return rows;
 }
 
-const char* statusSearchRow() {
-  if (searchMode != 1) {
+const char* statusSearchRow(const BrowserState& state) {
+  if (state.searchMode != 1) {
     statusRowText = _("/ = search forward,  ? = search backward,  : = help");
     return statusRowText.c_str();
   }
   statusRowText = _("Search: ");
-  statusRowText.append(searchBuffer, strnlen(searchBuffer, kSearchBufferSize));
+  statusRowText.append(state.searchBuffer, strnlen(state.searchBuffer, kSearchBufferSize));
   return statusRowText.c_str();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/browser_state.h"
 #include "containers/dirnode.h"
 #include "containers/text.h"
 
@@ -43,13 +44,14 @@ struct TreeScreenRows {
   int currentRow;
 };
 
-// Updates screenRow and horizontalOffset for a redraw after the cursor moved by `delta` lines on a
-// screen `columns` wide, and returns the rows to draw: tree line firstLine + i goes to row i.
-TreeScreenRows planTreeScreen(int delta, int recenter, int columns);
+// Updates the screenRow and horizontalOffset of `state` for a redraw after the cursor moved by
+// `delta` lines on a screen `columns` wide, and returns the rows to draw: tree line firstLine + i
+// goes to row i.
+TreeScreenRows planTreeScreen(BrowserState* state, int delta, int recenter, int columns);
 
-// Status row 2: in search mode the translated "Search: " and the search text, otherwise the
-// translated key hint. Owned by this module, overwritten by the next call.
-const char* statusSearchRow();
+// Status row 2 for `state`: in search mode the translated "Search: " and the search text, otherwise
+// the translated key hint. Owned by this module, overwritten by the next call.
+const char* statusSearchRow(const BrowserState& state);
 
 // One stretch of a tree line as drawn: its display text and whether it is shown in reverse video
 // (the current node between '<' and '>').

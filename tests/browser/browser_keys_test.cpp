@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "browser/browser_state.h"
+#include "browser_record.h"
 #include "tree_fixture.h"
 #include "browser/tree_nav.h"
 #include "paths/path_rules.h"
@@ -30,7 +30,9 @@ std::vector<int> K(std::string_view s, std::initializer_list<int> tail = {}) {
   return keys;
 }
 
+// One call of the key model: its own browser state, the state of the call, the last key's outcome.
 struct Session {
+  BrowserRecord state;
   BrowseCall call{};
   KeyOutcome last = KeyOutcome::Redraw;
 };
@@ -41,15 +43,15 @@ Session play(TestTree& tree, const char* start, const std::vector<int>& keys, in
   Session session;
   dirnode* node = tree.at(start);
   EXPECT_NE(node, nullptr) << start;
-  beginBrowse(&session.call, node, lines, ignoreCase, graphics);
-  for (int key : keys) session.last = applyBrowserKey(key, &session.call);
+  beginBrowse(&session.state, &session.call, node, lines, ignoreCase, graphics);
+  for (int key : keys) session.last = applyBrowserKey(&session.state, &session.call, key);
   return session;
 }
 
 // The path of the current node in the whole tree, zoom prefix and all.
-std::string chosen() {
+std::string chosen(const Session& session) {
   int keepDrive = 1;
-  return browseResult(&keepDrive);
+  return browseResult(session.state, &keepDrive);
 }
 
 // The full paths of the folded nodes in pre-order, joined by blanks.
@@ -79,7 +81,7 @@ void checkMoves(const std::vector<MoveCase>& cases, int lines, int graphics) {
     SCOPED_TRACE(c.name);
     TestTree tree(kExamplePaths);
     Session session = play(tree, c.start, c.keys, lines, graphics);
-    EXPECT_EQ(getNodePath(currentNode), std::string(c.expected));
+    EXPECT_EQ(getNodePath(session.state.currentNode), std::string(c.expected));
     EXPECT_EQ(session.last, KeyOutcome::Redraw);
   }
 }
@@ -176,8 +178,8 @@ TEST(BrowserKeys, SameNameJumpsWrapAround) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestTree tree({"/a/x", "/b/x", "/c/x", "/c/xy", "/d/X"});
-    play(tree, c.start, c.keys, 20, kNormal, 0);
-    EXPECT_EQ(getNodePath(currentNode), std::string(c.expected));
+    Session session = play(tree, c.start, c.keys, 20, kNormal, 0);
+    EXPECT_EQ(getNodePath(session.state.currentNode), std::string(c.expected));
   }
 }
 
@@ -196,9 +198,9 @@ void checkSearches(const std::vector<SearchCase>& cases, int ignoreCase) {
     SCOPED_TRACE(c.name);
     TestTree tree(kExamplePaths);
     Session session = play(tree, c.start, c.keys, 20, kNormal, ignoreCase);
-    EXPECT_EQ(getNodePath(currentNode), std::string(c.expected));
-    EXPECT_EQ(std::string(searchBuffer), std::string(c.searchText));
-    EXPECT_EQ(searchMode, c.mode);
+    EXPECT_EQ(getNodePath(session.state.currentNode), std::string(c.expected));
+    EXPECT_EQ(std::string(session.state.searchBuffer), std::string(c.searchText));
+    EXPECT_EQ(session.state.searchMode, c.mode);
     EXPECT_EQ(session.last, c.outcome);
   }
 }
@@ -271,9 +273,9 @@ TEST(BrowserKeys, SearchTextHoldsAtMost254PatternCharacters) {
   TestTree tree(kExamplePaths);
   std::vector<int> keys = K("/");
   keys.insert(keys.end(), 300, 'x');
-  play(tree, "/", keys);
-  EXPECT_EQ(std::string(searchBuffer), "/" + std::string(254, 'x'));
-  EXPECT_EQ(searchMode, 1);
+  Session session = play(tree, "/", keys);
+  EXPECT_EQ(std::string(session.state.searchBuffer), "/" + std::string(254, 'x'));
+  EXPECT_EQ(session.state.searchMode, 1);
 }
 
 TEST(BrowserKeys, EndKeys) {
@@ -302,7 +304,7 @@ TEST(BrowserKeys, EndKeys) {
     TestTree tree(kExamplePaths);
     Session session = play(tree, "/src/app", c.keys);
     EXPECT_EQ(session.last, c.outcome);
-    EXPECT_EQ(getNodePath(currentNode), std::string("/src/app"));
+    EXPECT_EQ(getNodePath(session.state.currentNode), std::string("/src/app"));
   }
 }
 
@@ -337,7 +339,7 @@ TEST(BrowserKeys, FoldKeysChangeTheViewNotTheCursor) {
     Session session = play(tree, c.start, c.keys);
     EXPECT_EQ(folded(tree), std::string(c.folded));
     EXPECT_EQ(session.call.maxY, c.maxY);
-    EXPECT_EQ(currentNode, tree.at(c.start));
+    EXPECT_EQ(session.state.currentNode, tree.at(c.start));
   }
 }
 
@@ -369,8 +371,8 @@ TEST(BrowserKeys, ZoomMakesTheNodeTheRootOfTheView) {
     SCOPED_TRACE(c.name);
     TestTree tree(kExamplePaths);
     Session session = play(tree, c.start, c.keys);
-    EXPECT_EQ(chosen(), std::string(c.chosen));
-    EXPECT_EQ(getSizeOfDirnode(zoomStack), c.zoomLevels);
+    EXPECT_EQ(chosen(session), std::string(c.chosen));
+    EXPECT_EQ(getSizeOfDirnode(session.state.zoomStack), c.zoomLevels);
     EXPECT_EQ(session.call.maxY, c.maxY);
   }
 }
@@ -406,9 +408,10 @@ void checkResults(const std::vector<ResultCase>& cases) {
   for (const ResultCase& c : cases) {
     SCOPED_TRACE(c.name);
     TestTree tree({"c:/dir", "c:/games/doom", "/usr/lib"});
+    BrowserRecord state;
     BrowseCall call{};
-    beginBrowse(&call, tree.at(c.node), 20, 1, kNormal);
-    EXPECT_EQ(std::string(browseResult(&c.keepDrive)), std::string(c.expected));
+    beginBrowse(&state, &call, tree.at(c.node), 20, 1, kNormal);
+    EXPECT_EQ(std::string(browseResult(state, &c.keepDrive)), std::string(c.expected));
   }
 }
 
@@ -446,8 +449,8 @@ TEST(BrowserResult, ZoomedChoiceIsTheFullPathNormalised) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestTree tree(kExamplePaths);
-    play(tree, "/src/app", c.keys);
-    EXPECT_EQ(chosen(), std::string(c.expected));
+    Session session = play(tree, "/src/app", c.keys);
+    EXPECT_EQ(chosen(session), std::string(c.expected));
   }
 }
 

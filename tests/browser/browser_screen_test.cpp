@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "browser/browser_keys.h"
-#include "browser/browser_state.h"
+#include "browser_record.h"
 #include "chooser/terminal.h"
 #include "tree_fixture.h"
 
@@ -33,9 +33,8 @@ class Screen {
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
   ~Screen() {
-    if (treePad) delwin(treePad);
-    if (statusPad) delwin(statusPad);
-    treePad = statusPad = nullptr;
+    if (pads.tree) delwin(pads.tree);
+    if (pads.status) delwin(pads.status);
     if (screen_) {
       endwin();
       delscreen(screen_);
@@ -48,10 +47,13 @@ class Screen {
   bool ok() const { return screen_ != nullptr; }
   // The browser's pads for this screen and its state with the cursor on `current`.
   void makePads(dirnode* current) {
-    resetBrowserState(current, LINES - 3);
-    treePad = newpad(treeLines, COLS);
-    statusPad = newpad(3, COLS);
+    resetBrowserState(&state, current, LINES - 3);
+    pads.tree = newpad(state.treeLines, COLS);
+    pads.status = newpad(3, COLS);
   }
+
+  BrowserRecord state;
+  BrowserPads pads;
 
  private:
   FILE* out_;
@@ -130,16 +132,17 @@ TEST(BrowserScreen, DrawsTheTreeAndStatusAreas) {
     Screen screen(c.lines, c.columns);
     ASSERT_TRUE(screen.ok());
     screen.makePads(tree.at(c.current));
+    BrowserState* state = &screen.state;
     BrowseCall call{};
-    beginBrowse(&call, tree.at(c.current), treeLines, 1, 1);
-    drawTreeScreen(0, 1);
+    beginBrowse(state, &call, tree.at(c.current), state->treeLines, 1, 1);
+    drawTreeScreen(state, screen.pads, 0, 1);
     for (int key : c.keys) {
-      int oldLine = currentNode->y;
-      applyBrowserKey(key, &call);
-      drawTreeScreen(oldLine - currentNode->y, 0);
+      int oldLine = state->currentNode->y;
+      applyBrowserKey(state, &call, key);
+      drawTreeScreen(state, screen.pads, oldLine - state->currentNode->y, 0);
     }
-    EXPECT_EQ(rowsOf(treePad), c.tree);
-    EXPECT_EQ(rowsOf(statusPad), c.status);
+    EXPECT_EQ(rowsOf(screen.pads.tree), c.tree);
+    EXPECT_EQ(rowsOf(screen.pads.status), c.status);
   }
 }
 
@@ -282,9 +285,9 @@ TEST(BrowserScreen, HelpShowsItsFirstPageOrTheHeightMessage) {
     ASSERT_TRUE(screen.ok());
     screen.makePads(tree.root());
     // The empty input ends the help after the first page, as a terminal that went away does.
-    showBrowserHelp(treePad, treeLines);
-    EXPECT_EQ(rowOf(treePad, 0), c.first);
-    EXPECT_EQ(rowOf(treePad, c.lastRow), c.last);
+    showBrowserHelp(screen.pads.tree, screen.state.treeLines);
+    EXPECT_EQ(rowOf(screen.pads.tree, 0), c.first);
+    EXPECT_EQ(rowOf(screen.pads.tree, c.lastRow), c.last);
   }
 }
 

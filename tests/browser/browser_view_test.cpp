@@ -10,6 +10,7 @@
 
 #include "browser/browser_help.h"
 #include "browser/browser_state.h"
+#include "browser_record.h"
 #include "browser/tree_lines.h"
 #include "browser/tree_nav.h"
 #include "browser/zoom_fold.h"
@@ -97,15 +98,15 @@ TEST(BrowserView, RowsFollowTheCursor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestTree tree(tallPaths());
+    BrowserState state{.treeLines = c.lines};
     int previous = c.steps[0].line;
     for (size_t i = 0; i < c.steps.size(); i++) {
       const Step& step = c.steps[i];
       SCOPED_TRACE("step " + std::to_string(i));
-      if (i == 0) resetBrowserState(nullptr, c.lines);
-      currentNode = findNodeAtLine(tree.root(), step.line);
-      ASSERT_NE(currentNode, nullptr);
-      TreeScreenRows rows = planTreeScreen(previous - step.line, i == 0, 80);
-      EXPECT_EQ(screenRow, step.screenRow);
+      state.currentNode = findNodeAtLine(tree.root(), step.line);
+      ASSERT_NE(state.currentNode, nullptr);
+      TreeScreenRows rows = planTreeScreen(&state, previous - step.line, i == 0, 80);
+      EXPECT_EQ(state.screenRow, step.screenRow);
       EXPECT_EQ(rows.firstLine, step.firstLine);
       EXPECT_EQ(rows.currentRow, step.currentRow);
       previous = step.line;
@@ -131,10 +132,10 @@ TEST(BrowserView, OffsetFollowsTheCurrentName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestTree tree(c.paths);
-    resetBrowserState(tree.at(c.node), 20);
-    horizontalOffset = c.startOffset;
-    planTreeScreen(0, 1, c.columns);
-    EXPECT_EQ(horizontalOffset, c.expected);
+    BrowserState state{.currentNode = tree.at(c.node), .treeLines = 20,
+                       .horizontalOffset = c.startOffset};
+    planTreeScreen(&state, 0, 1, c.columns);
+    EXPECT_EQ(state.horizontalOffset, c.expected);
   }
 }
 
@@ -155,11 +156,12 @@ TEST(BrowserView, ZoomPrefixAndSelectedPath) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestTree tree(kExamplePaths);
-    resetBrowserState(tree.root(), 20);
+    BrowserRecord state;
+    resetBrowserState(&state, tree.root(), 20);
     int maxY = 0;
-    for (const char* zoom : c.zooms) zoomIn(zoomStack, tree.at(zoom), &maxY);
-    EXPECT_EQ(std::string(getZoomPrefix(zoomStack)), std::string(c.prefix));
-    EXPECT_EQ(std::string(selectedPath(zoomStack, tree.at(c.node))), std::string(c.selected));
+    for (const char* zoom : c.zooms) zoomIn(state.zoomStack, tree.at(zoom), &maxY);
+    EXPECT_EQ(std::string(getZoomPrefix(state.zoomStack)), std::string(c.prefix));
+    EXPECT_EQ(std::string(selectedPath(state.zoomStack, tree.at(c.node))), std::string(c.selected));
   }
 }
 
@@ -167,12 +169,14 @@ TEST(BrowserView, LongZoomPrefixIsNeverCut) {
   std::string first = "/" + std::string(700, 'a');
   std::string second = "/" + std::string(700, 'b');
   TestTree tree({first + second + "/c"});
-  resetBrowserState(tree.root(), 20);
+  BrowserRecord state;
+  resetBrowserState(&state, tree.root(), 20);
   int maxY = 0;
-  zoomIn(zoomStack, tree.at(first), &maxY);
-  zoomIn(zoomStack, tree.at(first + second), &maxY);
-  EXPECT_EQ(std::string(getZoomPrefix(zoomStack)), first + "/" + second);
-  EXPECT_EQ(std::string(selectedPath(zoomStack, tree.at(first + second + "/c"))), first + second + "/c");
+  zoomIn(state.zoomStack, tree.at(first), &maxY);
+  zoomIn(state.zoomStack, tree.at(first + second), &maxY);
+  EXPECT_EQ(std::string(getZoomPrefix(state.zoomStack)), first + "/" + second);
+  EXPECT_EQ(std::string(selectedPath(state.zoomStack, tree.at(first + second + "/c"))),
+            first + second + "/c");
 }
 
 TEST(BrowserView, StatusSearchRow) {
@@ -188,10 +192,9 @@ TEST(BrowserView, StatusSearchRow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetBrowserState(nullptr, 20);
-    searchMode = c.mode;
-    snprintf(searchBuffer, kSearchBufferSize, "%s", c.search);
-    EXPECT_EQ(std::string(statusSearchRow()), std::string(c.expected));
+    BrowserState state{.searchMode = c.mode};
+    snprintf(state.searchBuffer, kSearchBufferSize, "%s", c.search);
+    EXPECT_EQ(std::string(statusSearchRow(state)), std::string(c.expected));
   }
 }
 
@@ -285,15 +288,15 @@ TEST(BrowserView, CurrentNameBehindWideCharactersStaysOnScreen) {
     SCOPED_TRACE("columns " + std::to_string(c.columns));
     TestTree tree({"/" + suns + "/tgt2"});
     dirnode* target = tree.at("/" + suns + "/tgt2");
-    resetBrowserState(target, 20);
-    planTreeScreen(0, 1, c.columns);
-    EXPECT_EQ(horizontalOffset, c.offset);
+    BrowserState state{.currentNode = target, .treeLines = 20};
+    planTreeScreen(&state, 0, 1, c.columns);
+    EXPECT_EQ(state.horizontalOffset, c.offset);
     int line = 0;
     std::string expected = c.blank ? " " : "";
     for (int i = 0; i < c.characters; i++) expected += "\xe6\x97\xa5";
     expected += " ---[<tgt2>]";
-    EXPECT_EQ(render(shownTreeLine(getTreeLine(target, 0, &line, target, 0), horizontalOffset, c.columns,
-                                   currentNodeMarks(target, 0))),
+    EXPECT_EQ(render(shownTreeLine(getTreeLine(target, 0, &line, target, 0), state.horizontalOffset,
+                                   c.columns, currentNodeMarks(target, 0))),
               expected);
   }
 }
