@@ -1,8 +1,9 @@
-// The argument loop: options beginning with '-', '+' and '=' act at once; other words are used by the option
-// before them (options_words.cpp) or become the directory name.
+// The argument loop and the table of options. Words beginning with '-', '+' and '=' are options and act at
+// once; any other word is used by the option before it (options_words.cpp) or becomes the directory name.
+// One row of the table is one option: its name, how a word is compared with it, what it does when it is
+// met and what the plain word after it does.
 #include "core/options.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "core/disk_scan.h"
@@ -16,25 +17,86 @@ namespace zib {
 
 namespace {
 
+// How a word is compared with the name of a row.
+enum class Match {
+  prefix,     // the word begins with the name: "-g" is met by -g and -gx, "-gd" by -gd and -gdx
+  exact,      // the word is the name
+  stackMove,  // the name (a sign) alone or followed by a digit: "-" is met by -, -3 and -12x
+};
+
+// What an option does when it is met; `word` is the option word. Next::goOn, or Next::endRun for an
+// option that ends the run.
+using AtOnce = Next (*)(RunState& state, const char* word);
+
+struct Option {
+  const char* name;
+  Match match;                     // how an option word is compared with `name`
+  AtOnce atOnce = nullptr;         // null: nothing when the option is met
+  WordAction withWord = nullptr;   // what the plain word after it does; null: it takes no word
+  Match wordMatch = Match::exact;  // how the word before a plain word is compared with `name`
+};
+
 // Ends the run inside the loop: the idle go script is the single empty line, whatever drive was switched.
 Next endInsideLoop(RunState& state) {
   writeIdleGoScript(state.goFile, 0, state.driveText, state.goScript);
   return Next::endRun;
 }
 
-Next showVersion(RunState& state) {
+Next showVersion(RunState& state, const char*) {
   printVersion(state.localeDir);
   return endInsideLoop(state);
 }
 
-Next showUsage(RunState& state) {
+Next showUsage(RunState& state, const char*) {
   printUsage();
   return endInsideLoop(state);
 }
 
-Next showLicense(RunState& state) {
+Next showLicense(RunState& state, const char*) {
   printLicense();
   return endInsideLoop(state);
+}
+
+template <int RunState::*flag, int value>
+Next setFlag(RunState& state, const char*) {
+  state.*flag = value;
+  return Next::goOn;
+}
+
+template <int RunState::*bitSet, int bits>
+Next addBits(RunState& state, const char*) {
+  state.*bitSet |= bits;
+  return Next::goOn;
+}
+
+// The options whose work is done with the next word count as an action already when they are met.
+constexpr AtOnce markActionDone = setFlag<&RunState::actionDone, 1>;
+
+// Appends the current directory (and with `withParents` its ancestors) to the file `file` of the run.
+template <char (RunState::*file)[kStateBufferSize], int withParents>
+Next appendCwd(RunState& state, const char*) {
+  appendCwdToFile(state.*file, &state.keepDrive, withParents);
+  state.actionDone = 1;
+  return Next::goOn;
+}
+
+Next banCwd(RunState& state, const char*) {
+  appendCwdToBanFile(state.banFile, &state.keepDrive);
+  state.actionDone = 1;
+  return Next::goOn;
+}
+
+Next scanHome(RunState& state, const char*) {
+  buildTreeFile(state.homeDir, state.treeFile, 0, 0, &state.keepDrive, state.excluded);
+  state.actionDone = 1;
+  return Next::goOn;
+}
+
+// -f, -n, -u: the file is added as with +f, +n, +u, and the default tree-data file is left out.
+template <WordAction addFile>
+Next insteadOfDefaultFile(RunState& state, const char* option, const char* word) {
+  state.useDefaultTreeFile = 0;
+  return addFile(state, option, word);
 }
 
 // A stack move that reached `dir` makes it the run's choice and saves the moved stack; no entry, no change.
@@ -45,15 +107,22 @@ void takeStackEntry(RunState& state, text dir) {
   stackWrite(state.stack, state.stackFile);
 }
 
-// "-", "-N", "+", "+N": `digits` is the text after the sign.
-void moveOnStack(RunState& state, const char* digits, int back) {
+// "-", "-N": back on the stack by the number after the sign (1 when none).
+Next moveBackOnStack(RunState& state, const char* word) {
   readStackWhenNeeded(state);
-  int steps = stackStepsOf(digits);
-  takeStackEntry(state, back ? stackPush(state.stack, steps) : stackPop(state.stack, steps));
+  takeStackEntry(state, stackPush(state.stack, stackStepsOf(word + 1)));
+  return Next::goOn;
+}
+
+// "+", "+N": forward on the stack.
+Next moveForwardOnStack(RunState& state, const char* word) {
+  readStackWhenNeeded(state);
+  takeStackEntry(state, stackPop(state.stack, stackStepsOf(word + 1)));
+  return Next::goOn;
 }
 
 // Every word that begins with '='.
-Next chooseOnStack(RunState& state) {
+Next chooseOnStack(RunState& state, const char*) {
   readStackWhenNeeded(state);
   int slot = displayStack(state.stack, state.useNumbers, state.stdoutMode);
   if (slot < 0) return endInsideLoop(state);
@@ -61,86 +130,103 @@ Next chooseOnStack(RunState& state) {
   return Next::goOn;
 }
 
-void appendCwd(RunState& state, char* file, int withParents) {
-  appendCwdToFile(file, &state.keepDrive, withParents);
-  state.actionDone = 1;
+// The options, in the order in which a word is compared with them: the first row that matches it is the
+// option, so a longer name stands before the shorter one it begins with. A plain word goes to the first
+// row with a word action whose name matches the word before it. A '+' word that no row matches does
+// nothing; the last row gives every other '-' word the usage text.
+constexpr Option kOptions[] = {
+    // the directory stack
+    {"-", Match::stackMove, moveBackOnStack},
+    {"+", Match::stackMove, moveForwardOnStack},
+    {"=", Match::prefix, chooseOnStack},
+    // work on the current directory and the disk
+    {"-aa", Match::prefix, appendCwd<&RunState::treeFile, 1>},
+    {"-a", Match::prefix, appendCwd<&RunState::treeFile, 0>},
+    {"-ee", Match::prefix, appendCwd<&RunState::extraFile, 1>},
+    {"-e", Match::prefix, appendCwd<&RunState::extraFile, 0>},
+    {"-b", Match::prefix, banCwd},
+    {"-B", Match::prefix, banCwd},
+    {"-s", Match::prefix, scanHome},
+    {"-S", Match::prefix, markActionDone, scanAnew},
+    {"-A", Match::prefix, markActionDone, scanAppending},
+    {"-E", Match::prefix, markActionDone, scanAppendingToExtraFile},
+    {"+S", Match::prefix, markActionDone, scanRelative},
+    {"-m", Match::prefix, markActionDone, makeDirInTreeFile},
+    {"-M", Match::prefix, markActionDone, makeDirInExtraFile},
+    {"-rmtree", Match::prefix, markActionDone, removeDirTree},
+    {"-r", Match::prefix, markActionDone, removeEmptyDir},
+    // the tree-data files of the request and the exclusions of the scans
+    {"-f", Match::prefix, nullptr, insteadOfDefaultFile<addTreeFile>},
+    {"+f", Match::prefix, nullptr, addTreeFile},
+    {"-n", Match::prefix, nullptr, insteadOfDefaultFile<addRelativeTreeFile>},
+    {"+n", Match::prefix, nullptr, addRelativeTreeFile},
+    {"-u", Match::prefix, nullptr, insteadOfDefaultFile<addUserTreeFile>},
+    {"+u", Match::prefix, nullptr, addUserTreeFile},
+    {"-xf", Match::prefix, nullptr, excludeFromFile, Match::prefix},
+    {"-x", Match::prefix, nullptr, exclude, Match::prefix},
+    // how the choice is made
+    {"-c", Match::prefix, setFlag<&RunState::directCd, 1>},
+    {"-C", Match::prefix, setFlag<&RunState::directCd, 1>},
+    {"-i", Match::prefix, setFlag<&RunState::ignoreCase, 1>},
+    {"+i", Match::prefix, setFlag<&RunState::ignoreCase, 0>},
+    {"-j", Match::prefix, setFlag<&RunState::justGo, 1>},
+    {"-k", Match::prefix, setFlag<&RunState::keepPaths, 1>},
+    {"-N", Match::prefix, setFlag<&RunState::useNumbers, 1>},
+    {"-q", Match::prefix, setFlag<&RunState::quiet, 1>},
+    {"-w", Match::prefix, setFlag<&RunState::wildOnly, 1>},
+    {"-gd", Match::prefix, addBits<&RunState::graphics, 1 | 2>},
+    {"-ga", Match::prefix, addBits<&RunState::graphics, 1 | 4>},
+    {"-g", Match::prefix, addBits<&RunState::graphics, 1>},
+    {"-K", Match::prefix, addBits<&RunState::graphics, 8>},
+    {"-od", Match::prefix, addBits<&RunState::stdoutMode, 1 | 2>},
+    {"-o", Match::prefix, addBits<&RunState::stdoutMode, 1>},
+    // the go script, the stack file and the alias file
+    {"-GN", Match::prefix, setFlag<&RunState::goScript, 0>},
+    {"-G", Match::prefix, nullptr, setGoDir},
+    {"-d", Match::prefix, nullptr, setDataDrive},
+    {"-z", Match::prefix, nullptr, setStackSize},
+    {"-l", Match::prefix, nullptr, aliasAndEnd},
+    // what the program tells about itself
+    {"-v", Match::prefix, setFlag<&RunState::verbose, 1>},
+    {"--verbose", Match::exact, setFlag<&RunState::verbose, 1>},
+    {"-V", Match::prefix, showVersion},
+    {"--version", Match::exact, showVersion},
+    {"-L", Match::prefix, showLicense},
+    {"-", Match::prefix, showUsage},
+};
+
+int matches(Match match, const char* name, const char* word) {
+  switch (match) {
+    case Match::prefix: return std::strncmp(word, name, std::strlen(name)) == 0;
+    case Match::exact: return std::strcmp(word, name) == 0;
+    case Match::stackMove: return word[0] == name[0] && (word[1] == '\0' || (word[1] >= '0' && word[1] <= '9'));
+  }
+  return 0;
 }
 
-// Words of two '-': only the whole words --verbose and --version have a meaning of their own.
-Next doubleDashOption(RunState& state, const char* word) {
-  if (std::strcmp(word, "--verbose") == 0) {
-    state.verbose = 1;
-    return Next::goOn;
+// The option of the option word `word`, or null when it has none.
+const Option* optionOf(const char* word) {
+  for (const Option& option : kOptions) {
+    if (matches(option.match, option.name, word)) return &option;
   }
-  if (std::strcmp(word, "--version") == 0) return showVersion(state);
-  return showUsage(state);
+  return nullptr;
 }
 
-// The letters of '-' options that only set a flag or a bit, or take the next word; 0 for the others.
-int setsFlagOnly(RunState& state, char letter, char third) {
-  switch (letter) {
-    case 'A': case 'E': case 'M': case 'S': case 'm': case 'r': state.actionDone = 1; return 1;
-    case 'c': case 'C': state.directCd = 1; return 1;
-    case 'd': case 'f': case 'l': case 'n': case 'u': case 'x': case 'z': return 1;
-    case 'g': state.graphics |= 1 | (third == 'd' ? 2 : 0) | (third == 'a' ? 4 : 0); return 1;
-    case 'G': state.goScript = third == 'N' ? 0 : state.goScript; return 1;
-    case 'i': state.ignoreCase = 1; return 1;
-    case 'j': state.justGo = 1; return 1;
-    case 'k': state.keepPaths = 1; return 1;
-    case 'K': state.graphics |= 8; return 1;
-    case 'N': state.useNumbers = 1; return 1;
-    case 'o': state.stdoutMode |= 1 | (third == 'd' ? 2 : 0); return 1;
-    case 'q': state.quiet = 1; return 1;
-    case 'v': state.verbose = 1; return 1;
-    case 'w': state.wildOnly = 1; return 1;
-    default: return 0;
+// The option whose word action takes a plain word after the word `before`, or null when there is none.
+const Option* optionTakingWordAfter(const char* before) {
+  for (const Option& option : kOptions) {
+    if (option.withWord != nullptr && matches(option.wordMatch, option.name, before)) return &option;
   }
-}
-
-Next minusOption(RunState& state, const char* word) {
-  char letter = word[1];
-  char third = letter == '\0' ? '\0' : word[2];
-  if (letter == '\0' || (letter >= '0' && letter <= '9')) {
-    moveOnStack(state, word + 1, 1);
-    return Next::goOn;
-  }
-  if (setsFlagOnly(state, letter, third)) return Next::goOn;
-  switch (letter) {
-    case 'a': appendCwd(state, state.treeFile, third == 'a'); return Next::goOn;
-    case 'b': case 'B':
-      appendCwdToBanFile(state.banFile, &state.keepDrive);
-      state.actionDone = 1;
-      return Next::goOn;
-    case 'e': appendCwd(state, state.extraFile, third == 'e'); return Next::goOn;
-    case 's':
-      buildTreeFile(state.homeDir, state.treeFile, 0, 0, &state.keepDrive, state.excluded);
-      state.actionDone = 1;
-      return Next::goOn;
-    case 'L': return showLicense(state);
-    case 'V': return showVersion(state);
-    case '-': return doubleDashOption(state, word);
-    default: return showUsage(state);
-  }
-}
-
-void plusOption(RunState& state, const char* word) {
-  char letter = word[1];
-  if (letter == '\0' || (letter >= '0' && letter <= '9')) {
-    moveOnStack(state, word + 1, 0);
-  } else if (letter == 'S') {
-    state.actionDone = 1;
-  } else if (letter == 'i') {
-    state.ignoreCase = 0;
-  }
+  return nullptr;
 }
 
 Next handleWord(RunState& state, const char* before, const char* word) {
-  switch (word[0]) {
-    case '-': return minusOption(state, word);
-    case '+': plusOption(state, word); return Next::goOn;
-    case '=': return chooseOnStack(state);
-    default: return handleWordAfterOption(state, before, word);
+  if (word[0] == '-' || word[0] == '+' || word[0] == '=') {
+    const Option* option = optionOf(word);
+    return option == nullptr || option->atOnce == nullptr ? Next::goOn : option->atOnce(state, word);
   }
+  const Option* option = optionTakingWordAfter(before);
+  return option == nullptr ? takeDirName(state, before, word) : option->withWord(state, before, word);
 }
 
 }  // namespace

@@ -58,152 +58,34 @@ int anchorWord(char* path, const char* option) {
   return anchored == 0 ? 0 : -1;
 }
 
-Next addTreeFile(RunState& state, const char* before, const char* word) {
-  if (before[0] == '-') state.useDefaultTreeFile = 0;
-  addToNamesetArray(textNew(word), state.extraTreeFiles);
-  return Next::goOn;
-}
-
-Next exclude(RunState& state, const char* before, const char* word) {
-  char path[kStateBufferSize];
-  if (copyWord(path, word, before) != 0) return Next::goOn;
+// Copies `word` into `path` (kStateBufferSize bytes) and normalises it. 0, or -1 for a word too long
+// (refused).
+int copyNormalised(char* path, const char* word, const char* option) {
+  if (copyWord(path, word, option) != 0) return -1;
   zib_fixpath(path, kStateBufferSize);
-  if (before[2] == 'f') {
-    loadTreeFile(path, state.excluded, 0);
-  } else {
-    addToNamesetArray(textNew(path), state.excluded);
-  }
+  return 0;
+}
+
+// Scans below the word into `file`: anew, or appended to what the file holds.
+Next scanInto(RunState& state, const char* option, const char* word, char* file, int append) {
+  if (copyWord(state.scanDir, word, option) != 0) return Next::goOn;
+  buildTreeFile(state.scanDir, file, 0, append, &state.keepDrive, state.excluded);
   return Next::goOn;
 }
 
-Next addRelativeTreeFile(RunState& state, const char* before, const char* word) {
-  if (before[0] == '-') state.useDefaultTreeFile = 0;
+Next makeDirInto(RunState& state, const char* option, const char* word, char* file) {
   char path[kStateBufferSize];
-  if (copyWord(path, word, before) != 0) return Next::goOn;
-  zib_fixpath(path, kStateBufferSize);
-  switchDriveOfPath(path, &state.changeDrive, state.driveText, &state.keepDrive);
-  // The file's lines are put behind its directory: a relative name would give paths that name nothing once
-  // they stand in a tree, or after the run has left the start directory.
-  if (anchorWord(path, before) != 0) return Next::goOn;
-  stripDrivePrefix(path, &state.keepDrive);
-  if (zib_isdir(path) == 0) {
-    if (appendSuffix(path, "/rtdata.zib", before) != 0) return Next::goOn;
-    zib_fixpath(path, kStateBufferSize);
-  }
-  addToNamesetArray(textNew(path), state.relativeTreeFiles);
+  if (copyWord(path, word, option) != 0) return Next::goOn;
+  makeDirAndRecord(path, file, &state.keepDrive);
   return Next::goOn;
 }
 
-Next addUserTreeFile(RunState& state, const char* before, const char* word) {
-  if (before[0] == '-') state.useDefaultTreeFile = 0;
-  const char* base = std::strcmp(word, "root") == 0 ? "/" : state.usersHome;
-  if (std::strlen(base) + std::strlen(word) + 14 > kMaxUsersTreePathLength) {
-    std::fprintf(stderr, "%s", _("Zib: error: Value of environment variable ZIBUSERSHOME is too long.\n"));
-    return Next::fail;
-  }
-  addToNamesetArray(concat4(base, "/", word, "/treedata.zib"), state.extraTreeFiles);
-  return Next::goOn;
-}
-
-// -d: the drive of the stack file and the go script; only before the stack is read, and only where there
-// are drives.
-Next setDataDrive(RunState& state, const char*, const char* word) {
-  if (state.stackIsRead || !pathRules().drives || word[0] == '\0') return Next::goOn;
-  state.stackFile[0] = word[0];
-  state.goFile[0] = word[0];
-  return Next::goOn;
-}
-
-// -z: the decimal value of the word (saturating), only before the stack is read.
-Next setStackSize(RunState& state, const char*, const char* word) {
-  if (state.stackIsRead) return Next::goOn;
-  long value = std::strtol(word, nullptr, 10);
-  if (value > INT_MAX) value = INT_MAX;
-  if (value < INT_MIN) value = INT_MIN;
-  setMaxsizeOfZibStack(static_cast<int>(value), state.stack);
-  return Next::goOn;
-}
-
-// -S, -A, -E: scan below the word into the default file (-S anew, -A appended) or the extra file (-E).
-Next scan(RunState& state, const char* before, const char* word) {
-  if (copyWord(state.scanDir, word, before) != 0) return Next::goOn;
-  char* file = before[1] == 'E' ? state.extraFile : state.treeFile;
-  buildTreeFile(state.scanDir, file, 0, before[1] != 'S', &state.keepDrive, state.excluded);
-  return Next::goOn;
-}
-
-// +S: a relative scan into the scanned directory's own rtdata.zib; the default file stays as it is.
-Next scanRelative(RunState& state, const char* before, const char* word) {
-  char file[kStateBufferSize];
-  if (copyWord(file, word, before) != 0 || appendSuffix(file, "/rtdata.zib", before) != 0) return Next::goOn;
-  std::snprintf(state.scanDir, kStateBufferSize, "%s", word);
-  buildTreeFile(state.scanDir, file, 1, 0, &state.keepDrive, state.excluded);
-  return Next::goOn;
-}
-
-// -m, -M: make the directory and record it in the default (-m) or extra (-M) file.
-Next makeDir(RunState& state, const char* before, const char* word) {
+Next removeDir(RunState& state, const char* option, const char* word, int recursive) {
   char path[kStateBufferSize];
-  if (copyWord(path, word, before) != 0) return Next::goOn;
-  makeDirAndRecord(path, before[1] == 'M' ? state.extraFile : state.treeFile, &state.keepDrive);
+  if (copyWord(path, word, option) != 0) return Next::goOn;
+  removeDirAndRecord(path, state.treeFile, recursive, &state.keepDrive);
   return Next::goOn;
 }
-
-// -r, -rmtree: remove the directory (empty, or with everything in it) and drop it from the default file.
-Next removeDir(RunState& state, const char* before, const char* word) {
-  char path[kStateBufferSize];
-  if (copyWord(path, word, before) != 0) return Next::goOn;
-  removeDirAndRecord(path, state.treeFile, before[2] == 'm', &state.keepDrive);
-  return Next::goOn;
-}
-
-Next setGoDir(RunState& state, const char* before, const char* word) {
-  char path[kStateBufferSize];
-  if (copyWord(path, word, before) != 0) return Next::goOn;
-  zib_fixpath(path, kStateBufferSize);
-  if (appendSuffix(path, "/zib.go", before) != 0) return Next::goOn;
-  // The script is written after the change into the chosen directory: a relative name must not follow it.
-  if (anchorWord(path, before) != 0) return Next::goOn;
-  std::snprintf(state.goFile, kStateBufferSize, "%s", path);
-  return Next::goOn;
-}
-
-Next alias(RunState& state, const char*, const char* word) {
-  writeAlias(state, word);
-  writeIdleGoScript(state.goFile, 0, state.driveText, state.goScript);
-  return Next::endRun;
-}
-
-// A directory name that cannot be held whole ends the run: going home instead would change what the user
-// did not ask for.
-Next setDirArg(RunState& state, const char*, const char* word) {
-  if (std::strlen(word) > kMaxWordLength) {
-    std::fprintf(stderr, _("Zib: error: The directory name is longer than %d characters and is ignored.\n"),
-                 kMaxWordLength);
-    writeIdleGoScript(state.goFile, 0, state.driveText, state.goScript);
-    return Next::endRun;
-  }
-  std::snprintf(state.dirArg, kStateBufferSize, "%s", word);
-  zib_fixpath(state.dirArg, kStateBufferSize);
-  return Next::goOn;
-}
-
-struct WordOption {
-  const char* option;  // the whole word before, or its first two characters when `prefix` is 1
-  int prefix;
-  Next (*act)(RunState& state, const char* before, const char* word);
-};
-
-// In the order in which the word before is compared.
-constexpr WordOption kWordOptions[] = {
-    {"-l", 0, alias},         {"-f", 0, addTreeFile},         {"-x", 1, exclude},
-    {"+f", 0, addTreeFile},   {"-n", 0, addRelativeTreeFile}, {"+n", 0, addRelativeTreeFile},
-    {"-u", 0, addUserTreeFile}, {"+u", 0, addUserTreeFile},   {"-d", 0, setDataDrive},
-    {"-S", 0, scan},          {"+S", 0, scanRelative},        {"-z", 0, setStackSize},
-    {"-A", 0, scan},          {"-E", 0, scan},                {"-m", 0, makeDir},
-    {"-M", 0, makeDir},       {"-r", 0, removeDir},           {"-rmtree", 0, removeDir},
-    {"-G", 0, setGoDir},
-};
 
 int isOneWord(const char* word) {
   if (word[0] == '\0') return 0;
@@ -215,12 +97,129 @@ int isOneWord(const char* word) {
 
 }  // namespace
 
-Next handleWordAfterOption(RunState& state, const char* before, const char* word) {
-  for (const WordOption& entry : kWordOptions) {
-    int same = entry.prefix ? std::strncmp(before, entry.option, 2) == 0 : std::strcmp(before, entry.option) == 0;
-    if (same) return entry.act(state, before, word);
+Next addTreeFile(RunState& state, const char*, const char* word) {
+  addToNamesetArray(textNew(word), state.extraTreeFiles);
+  return Next::goOn;
+}
+
+Next addRelativeTreeFile(RunState& state, const char* option, const char* word) {
+  char path[kStateBufferSize];
+  if (copyNormalised(path, word, option) != 0) return Next::goOn;
+  switchDriveOfPath(path, &state.changeDrive, state.driveText, &state.keepDrive);
+  // The file's lines are put behind its directory: a relative name would give paths that name nothing once
+  // they stand in a tree, or after the run has left the start directory.
+  if (anchorWord(path, option) != 0) return Next::goOn;
+  stripDrivePrefix(path, &state.keepDrive);
+  if (zib_isdir(path) == 0) {
+    if (appendSuffix(path, "/rtdata.zib", option) != 0) return Next::goOn;
+    zib_fixpath(path, kStateBufferSize);
   }
-  return setDirArg(state, before, word);
+  addToNamesetArray(textNew(path), state.relativeTreeFiles);
+  return Next::goOn;
+}
+
+Next addUserTreeFile(RunState& state, const char*, const char* word) {
+  const char* base = std::strcmp(word, "root") == 0 ? "/" : state.usersHome;
+  if (std::strlen(base) + std::strlen(word) + 14 > kMaxUsersTreePathLength) {
+    std::fprintf(stderr, "%s", _("Zib: error: Value of environment variable ZIBUSERSHOME is too long.\n"));
+    return Next::fail;
+  }
+  addToNamesetArray(concat4(base, "/", word, "/treedata.zib"), state.extraTreeFiles);
+  return Next::goOn;
+}
+
+Next exclude(RunState& state, const char* option, const char* word) {
+  char path[kStateBufferSize];
+  if (copyNormalised(path, word, option) == 0) addToNamesetArray(textNew(path), state.excluded);
+  return Next::goOn;
+}
+
+Next excludeFromFile(RunState& state, const char* option, const char* word) {
+  char path[kStateBufferSize];
+  if (copyNormalised(path, word, option) == 0) loadTreeFile(path, state.excluded, 0);
+  return Next::goOn;
+}
+
+Next setDataDrive(RunState& state, const char*, const char* word) {
+  if (state.stackIsRead || !pathRules().drives || word[0] == '\0') return Next::goOn;
+  state.stackFile[0] = word[0];
+  state.goFile[0] = word[0];
+  return Next::goOn;
+}
+
+Next setStackSize(RunState& state, const char*, const char* word) {
+  if (state.stackIsRead) return Next::goOn;
+  long value = std::strtol(word, nullptr, 10);
+  if (value > INT_MAX) value = INT_MAX;
+  if (value < INT_MIN) value = INT_MIN;
+  setMaxsizeOfZibStack(static_cast<int>(value), state.stack);
+  return Next::goOn;
+}
+
+Next setGoDir(RunState& state, const char* option, const char* word) {
+  char path[kStateBufferSize];
+  if (copyNormalised(path, word, option) != 0) return Next::goOn;
+  if (appendSuffix(path, "/zib.go", option) != 0) return Next::goOn;
+  // The script is written after the change into the chosen directory: a relative name must not follow it.
+  if (anchorWord(path, option) != 0) return Next::goOn;
+  std::snprintf(state.goFile, kStateBufferSize, "%s", path);
+  return Next::goOn;
+}
+
+Next scanAnew(RunState& state, const char* option, const char* word) {
+  return scanInto(state, option, word, state.treeFile, 0);
+}
+
+Next scanAppending(RunState& state, const char* option, const char* word) {
+  return scanInto(state, option, word, state.treeFile, 1);
+}
+
+Next scanAppendingToExtraFile(RunState& state, const char* option, const char* word) {
+  return scanInto(state, option, word, state.extraFile, 1);
+}
+
+Next scanRelative(RunState& state, const char* option, const char* word) {
+  char file[kStateBufferSize];
+  if (copyWord(file, word, option) != 0 || appendSuffix(file, "/rtdata.zib", option) != 0) return Next::goOn;
+  std::snprintf(state.scanDir, kStateBufferSize, "%s", word);
+  buildTreeFile(state.scanDir, file, 1, 0, &state.keepDrive, state.excluded);
+  return Next::goOn;
+}
+
+Next makeDirInTreeFile(RunState& state, const char* option, const char* word) {
+  return makeDirInto(state, option, word, state.treeFile);
+}
+
+Next makeDirInExtraFile(RunState& state, const char* option, const char* word) {
+  return makeDirInto(state, option, word, state.extraFile);
+}
+
+Next removeEmptyDir(RunState& state, const char* option, const char* word) {
+  return removeDir(state, option, word, 0);
+}
+
+Next removeDirTree(RunState& state, const char* option, const char* word) {
+  return removeDir(state, option, word, 1);
+}
+
+Next aliasAndEnd(RunState& state, const char*, const char* word) {
+  writeAlias(state, word);
+  writeIdleGoScript(state.goFile, 0, state.driveText, state.goScript);
+  return Next::endRun;
+}
+
+// A directory name that cannot be held whole ends the run: going home instead would change what the user
+// did not ask for.
+Next takeDirName(RunState& state, const char*, const char* word) {
+  if (std::strlen(word) > kMaxWordLength) {
+    std::fprintf(stderr, _("Zib: error: The directory name is longer than %d characters and is ignored.\n"),
+                 kMaxWordLength);
+    writeIdleGoScript(state.goFile, 0, state.driveText, state.goScript);
+    return Next::endRun;
+  }
+  std::snprintf(state.dirArg, kStateBufferSize, "%s", word);
+  zib_fixpath(state.dirArg, kStateBufferSize);
+  return Next::goOn;
 }
 
 void writeAlias(RunState& state, const char* word) {

@@ -40,38 +40,39 @@ struct RunState {
   char target[kStateBufferSize];
   char driveText[kStateBufferSize];
 
-  // Flags, 0 or 1 unless a bit set is named.
-  int keepDrive;
-  int changeDrive;
-  int verbose;
-  int useDefaultTreeFile;
-  int useNumbers;
-  int stdoutMode;  // bit 1 -o, bit 2 -od
-  int useStackDir;
-  int actionDone;
-  int quiet;
-  int directCd;
-  int stackIsRead;
-  int wildOnly;
-  int justGo;
-  int graphics;  // bits: 1 -g, 2 -gd, 4 -ga, 8 -K
-  int keepPaths;
-  int ignoreCase;
-  int goScript;
+  // Flags, 0 or 1 unless a bit set is named, each with the value a run starts from. The options that
+  // set most of them are rows of the option table (options.cpp).
+  int keepDrive = 0;
+  int changeDrive = 0;
+  int verbose = 0;
+  int useDefaultTreeFile = 1;
+  int useNumbers = 0;
+  int stdoutMode = 0;  // bit 1 -o, bit 2 -od
+  int useStackDir = 0;
+  int actionDone = 0;
+  int quiet = 0;
+  int directCd = 0;
+  int stackIsRead = 0;
+  int wildOnly = 0;
+  int justGo = 0;
+  int graphics = 0;  // bits: 1 -g, 2 -gd, 4 -ga, 8 -K
+  int keepPaths = 0;
+  int ignoreCase = 1;
+  int goScript = 1;
 
   // The directory the last stack move chose: an element of `stack`, not a copy; null when none.
-  text stackDir;
+  text stackDir = nullptr;
 
   // The lists, owned by the run, each owning fresh copies of its texts. `filters` is freed (and set to null)
   // right after matching.
-  nameset* perfect;
-  nameset* wild;
-  nameset* extraTreeFiles;
-  nameset* banned;
-  nameset* relativeTreeFiles;
-  nameset* excluded;
-  nameset* filters;
-  ZibStack* stack;
+  nameset* perfect = nullptr;
+  nameset* wild = nullptr;
+  nameset* extraTreeFiles = nullptr;
+  nameset* banned = nullptr;
+  nameset* relativeTreeFiles = nullptr;
+  nameset* excluded = nullptr;
+  nameset* filters = nullptr;
+  ZibStack* stack = nullptr;
 };
 
 }  // namespace zib

@@ -33,27 +33,6 @@ void copyNormalised(char* buffer, const char* value) {
   zib_fixpath(buffer, kStateBufferSize);
 }
 
-void setInitialFlags(RunState& state) {
-  state.keepDrive = 0;
-  state.changeDrive = 0;
-  state.verbose = 0;
-  state.useDefaultTreeFile = 1;
-  state.useNumbers = 0;
-  state.stdoutMode = 0;
-  state.useStackDir = 0;
-  state.actionDone = 0;
-  state.quiet = 0;
-  state.directCd = 0;
-  state.stackIsRead = 0;
-  state.wildOnly = 0;
-  state.justGo = 0;
-  state.graphics = 0;
-  state.keepPaths = 0;
-  state.ignoreCase = 1;
-  state.goScript = 1;
-  state.stackDir = nullptr;
-}
-
 void setUpCatalogue(RunState& state) {
   const char* value = std::getenv("ZIBLOCALEDIR");
   if (value == nullptr) {
@@ -210,7 +189,8 @@ void addPathsFromEnv(nameset* list, const char* value) { addEnvEntries(list, val
 void addFiltersFromEnv(nameset* filters, const char* value) { addEnvEntries(filters, value, "*", "*"); }
 
 Next startUp(RunState& state) {
-  setInitialFlags(state);
+  // Every flag from the value it starts from in the record's declaration.
+  state = RunState{};
   setUpCatalogue(state);
   if (std::getenv("PDC_ORIGINAL_COLORS") == nullptr) {
     static char colours[] = "PDC_ORIGINAL_COLORS=1";
