@@ -17,6 +17,13 @@ else()
   set(ZIB_E2E_FUNCTION "${CMAKE_SOURCE_DIR}/shell/zib.bash")
 endif()
 
+# What the test programs share: the fixture and the simulated drives. Only they link it, so the program
+# holds no test double.
+file(GLOB TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS tests/support/*.cpp)
+add_library(zibtestsupport STATIC ${TEST_SUPPORT_SOURCES})
+target_include_directories(zibtestsupport PUBLIC tests)
+target_link_libraries(zibtestsupport PUBLIC zibcode GTest::gtest)
+
 # One test program per test file, named <subsystem>_<file> (tests/core/stack_test.cpp -> core_stack_test),
 # so that each links only what it uses. Some run the built program too, so they are built after it.
 file(GLOB_RECURSE TEST_SOURCES CONFIGURE_DEPENDS tests/*_test.cpp)
@@ -27,8 +34,7 @@ foreach(source ${TEST_SOURCES})
   set(target ${subsystem}_${name})
   add_executable(${target} ${source})
   add_dependencies(${target} zib test_catalogues)
-  target_link_libraries(${target} PRIVATE zibcode GTest::gtest GTest::gtest_main)
-  target_include_directories(${target} PRIVATE tests)
+  target_link_libraries(${target} PRIVATE zibtestsupport GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     ZIB_BINARY="$<TARGET_FILE:zib>" ZIB_TEST_LOCALE_DIR="${CMAKE_BINARY_DIR}/test-locale")
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
@@ -54,5 +60,7 @@ file(GLOB PACKAGING_TESTS CONFIGURE_DEPENDS tests/packaging/*_test.sh)
 foreach(script ${PACKAGING_TESTS})
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME packaging.${name} COMMAND bash ${script})
-  set_tests_properties(packaging.${name} PROPERTIES ENVIRONMENT "ZIB_SOURCE_DIR=${CMAKE_SOURCE_DIR}" TIMEOUT 600)
+  set_tests_properties(packaging.${name} PROPERTIES ENVIRONMENT
+    "ZIB_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZIB=$<TARGET_FILE:zib>;ZIB_DRIVES_TEST=$<TARGET_FILE:paths_fs_test>"
+    TIMEOUT 600)
 endforeach()

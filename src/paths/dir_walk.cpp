@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "paths/drive_table.h"
+#include "paths/file_system.h"
 
 namespace zib {
 namespace {
@@ -84,7 +84,7 @@ int nextRawEntry(WalkList* list, const struct dirent64** entry) {
 int walkOpenTop(const char* path, WalkDir* top) {
   top->fd = -1;
   char buf[PATH_MAX];
-  const char* host = hostPathFor(path, buf);
+  const char* host = fileSystem().hostPath(path, buf);
   if (!host) return -1;
   int fd = open(host, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return -1;

@@ -61,8 +61,8 @@ struct WalkEntry {
   int isDir;  // 1 only for a real directory; a symbolic link (to anything) is 0
 };
 
-// Opens `path` as the top of a walk, following symbolic links as a typed path does. Under the test-only
-// DOS rules `path` is mapped onto the drive table. 0 with `top` filled, -1 with errno.
+// Opens `path` as the top of a walk, following symbolic links as a typed path does, mapped as the file
+// system in use maps it (paths/file_system.h). 0 with `top` filled, -1 with errno.
 int walkOpenTop(const char* path, WalkDir* top);
 
 // Opens the subdirectory `name` (one component) of `parent` without following a symbolic link

@@ -12,11 +12,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "paths/drive_table.h"
+#include "paths/file_system.h"
 
 namespace zib {
-
-int rewriteUnnamedError = 0;
 
 namespace {
 
@@ -198,11 +196,7 @@ void closeTargetDir(Rewrite* r) {
 // file system has no unnamed files (older kernels answer O_TMPFILE with EISDIR or EINVAL) or /proc
 // cannot name one later; -1 with errno for a failure a named file would meet as well.
 int openUnnamed(const Rewrite* r) {
-  int fd = -1;
-  if (rewriteUnnamedError)
-    errno = rewriteUnnamedError;
-  else
-    fd = openat(r->dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  int fd = fileSystem().openUnnamedFile(r->dirFd);
   if (fd < 0) return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? kNoUnnamed : -1;
   if (procNames(fd)) return fd;
   close(fd);
@@ -258,7 +252,7 @@ FILE* beginRewrite(const char* path, Rewrite* r) {
   r->error = 0;
   r->named = 0;
   char buf[PATH_MAX];
-  const char* host = hostPathFor(path, buf);
+  const char* host = fileSystem().hostPath(path, buf);
   if (!host || resolveLinks(host, r->target) != 0 || makeTempName(r->target, r->temp) != 0) return nullptr;
   if (openTargetDir(r) != 0) return nullptr;
   if (openTemp(r) == 0 && takeOverPermissions(r->fd, r->target) == 0) r->stream = openTempStream(r);
@@ -303,7 +297,7 @@ void abandonRewrite(Rewrite* r) {
 
 FILE* openInSharedDir(const char* path) {
   char buf[PATH_MAX];
-  const char* host = hostPathFor(path, buf);
+  const char* host = fileSystem().hostPath(path, buf);
   if (!host) return nullptr;
   int fd = open(host, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0 && errno == EEXIST) fd = openOwnFile(host);

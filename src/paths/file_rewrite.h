@@ -36,11 +36,6 @@ struct Rewrite {
   const char* tempName;   // the last component of `temp`, looked up in `dirFd`
 };
 
-// For tests only, always 0 in the program: when non-zero, making the unnamed temporary file is not
-// tried and fails with this errno, so that a test can take beginRewrite down the path of a file system
-// without unnamed files.
-extern int rewriteUnnamedError;
-
 // Starts rewriting `path`: returns the stream to write the whole new content to, or null with errno
 // (the temporary file cannot be made, the link chain is too long, a name does not fit) and nothing
 // created.

@@ -1,4 +1,4 @@
-// Wrappers of the system's drive and directory services.
+// Wrappers of the system's drive and directory services, through the file system in use.
 #include "paths/fs.h"
 
 #include <sys/stat.h>
@@ -6,43 +6,39 @@
 
 #include <climits>
 
-#include "paths/drive_table.h"
+#include "paths/file_system.h"
 
 namespace zib {
 
-int getDrive() { return driveTableOn() ? tableCurrentDrive() : -1; }
+int getDrive() { return fileSystem().currentDrive(); }
 
-int setDrive(int drive) { return driveTableOn() ? tableSelectDrive(drive) : 0; }
+int setDrive(int drive) { return fileSystem().selectDrive(drive); }
 
 int zib_mkdir(const char* path, int mode) {
   char buf[PATH_MAX];
-  const char* host = hostPathFor(path, buf);
+  const char* host = fileSystem().hostPath(path, buf);
   return host ? mkdir(host, static_cast<mode_t>(mode)) : -1;
 }
 
 char* zib_getcwd(char* buf, int size) {
   if (!buf || size <= 0) return nullptr;
-  if (driveTableOn()) return tableGetcwd(buf, size);
-  if (getcwd(buf, static_cast<std::size_t>(size))) return buf;
-  buf[0] = '\0';
-  return nullptr;
+  return fileSystem().currentDirectory(buf, size);
 }
 
 int zib_chdir(const char* path) {
   if (!path) return -1;
-  if (driveTableOn()) return tableChdir(path);
-  return chdir(path);
+  return fileSystem().changeDirectory(path);
 }
 
 int zib_rmdir(const char* path) {
   char buf[PATH_MAX];
-  const char* host = hostPathFor(path, buf);
+  const char* host = fileSystem().hostPath(path, buf);
   return host ? rmdir(host) : -1;
 }
 
 int zib_isdir(const char* path) {
   char buf[PATH_MAX];
-  const char* host = hostPathFor(path, buf);
+  const char* host = fileSystem().hostPath(path, buf);
   struct stat st;
   if (!host || stat(host, &st) != 0) return -1;
   return (st.st_mode & S_IFMT) == S_IFDIR ? 0 : -1;
@@ -50,7 +46,7 @@ int zib_isdir(const char* path) {
 
 FILE* zib_fopen(const char* path, const char* mode) {
   char buf[PATH_MAX];
-  const char* host = hostPathFor(path, buf);
+  const char* host = fileSystem().hostPath(path, buf);
   return host ? std::fopen(host, mode) : nullptr;
 }
 

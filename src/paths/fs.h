@@ -1,7 +1,7 @@
 #pragma once
 // Thin wrappers of the system's drive and directory services. They print nothing; failure comes back
-// in the result (and errno) only. Paths are taken as the user or the database gives them; under the
-// test-only DOS rules they are mapped onto the simulated drive table (paths/path_rules.h).
+// in the result (and errno) only. Paths are taken as the user or the database gives them and go to the
+// system as the file system in use maps them (paths/file_system.h).
 #include <cstdio>
 
 namespace zib {

@@ -3,19 +3,17 @@
 
 #include <cstring>
 
-#include "paths/drive_table.h"
+#include "paths/file_system.h"
 #include "paths/matcher.h"
 
 namespace zib {
 namespace {
 
-const PathRules* rulesInForce = &kLinuxRules;
-
 int isAsciiLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // 1 when the first `n` bytes of `a` and `b` are equal under the case rule.
 int samePrefix(const char* a, const char* b, std::size_t n) {
-  if (rulesInForce->caseSensitive) return std::strncmp(a, b, n) == 0;
+  if (pathRules().caseSensitive) return std::strncmp(a, b, n) == 0;
   for (std::size_t i = 0; i < n; i++) {
     if (foldAscii(static_cast<unsigned char>(a[i])) != foldAscii(static_cast<unsigned char>(b[i])))
       return 0;
@@ -26,10 +24,10 @@ int samePrefix(const char* a, const char* b, std::size_t n) {
 
 }  // namespace
 
-const PathRules& pathRules() { return *rulesInForce; }
+const PathRules& pathRules() { return fileSystem().rules; }
 
 int hasDrivePrefix(const char* path) {
-  return rulesInForce->drives && path && isAsciiLetter(static_cast<unsigned char>(path[0])) &&
+  return pathRules().drives && path && isAsciiLetter(static_cast<unsigned char>(path[0])) &&
          path[1] == ':';
 }
 
@@ -44,17 +42,6 @@ int isPathAtOrBelow(const char* path, const char* dir) {
   std::size_t n = std::strlen(dir);
   if (std::strlen(path) < n || !samePrefix(path, dir, n)) return 0;
   return path[n] == '\0' || path[n] == '/' || dir[n - 1] == '/';
-}
-
-int useDosRulesForTests(const char* const driveRoots[4]) {
-  if (startDriveTable(driveRoots) != 0) return -1;
-  rulesInForce = &kDosRules;
-  return 0;
-}
-
-void useLinuxRulesForTests() {
-  stopDriveTable();
-  rulesInForce = &kLinuxRules;
 }
 
 }  // namespace zib

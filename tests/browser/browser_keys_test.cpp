@@ -15,7 +15,7 @@
 #include "browser_record.h"
 #include "tree_fixture.h"
 #include "browser/tree_nav.h"
-#include "paths/path_rules.h"
+#include "support/simulated_drives.h"
 
 namespace zib {
 namespace {
@@ -387,10 +387,10 @@ class DriveRules : public ::testing::Test {
       roots_.push_back((base_ / drive).string());
     }
     const char* roots[4] = {roots_[0].c_str(), roots_[1].c_str(), roots_[2].c_str(), roots_[3].c_str()};
-    ASSERT_EQ(useDosRulesForTests(roots), 0);
+    ASSERT_EQ(useDosRules(roots), 0);
   }
   void TearDown() override {
-    useLinuxRulesForTests();
+    useLinuxRules();
     std::filesystem::remove_all(base_);
   }
   std::filesystem::path base_;

@@ -134,7 +134,7 @@ TEST(MatchAliasFile, OnADrive) {
   tree.file("d/alias.zib", "proj c:/work/proj\n");
   ASSERT_EQ(useDosDrives(tree), 0);
   AliasMatches matches = matchAliases("proj", "d:/alias.zib", 0);
-  useLinuxRulesForTests();
+  useLinuxRules();
   EXPECT_EQ(matches.perfect, std::vector<std::string>{"c:/work/proj"});
   EXPECT_EQ(matches.wild, std::vector<std::string>{});
   EXPECT_EQ(matches.errors, "");

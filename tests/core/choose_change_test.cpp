@@ -43,7 +43,7 @@ class DriveRuns : public testing::Test {
     }
     ASSERT_EQ(useDosDrives(tree), 0);
   }
-  void TearDown() override { useLinuxRulesForTests(); }
+  void TearDown() override { useLinuxRules(); }
 
   // One run of the program over `words`, as main runs it.
   Outcome run(const std::vector<std::string>& words) {

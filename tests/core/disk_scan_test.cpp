@@ -68,7 +68,7 @@ class DiskScan : public testing::Test {
     }
   }
   void TearDown() override {
-    useLinuxRulesForTests();
+    useLinuxRules();
     const char* names[] = {"TEMP", "TMP", "TMPDIR"};
     for (int i = 0; i < 3; ++i) {
       if (savedEnv[i] == "\x01") {
@@ -178,7 +178,7 @@ TEST_F(DiskScan, DrivesUnderTheDosRules) {
       {"d:/", 1, 0, {"", "x"}},
   };
   useDrives();
-  useLinuxRulesForTests();
+  useLinuxRules();
   tree.dirs("driveC/a/b");
   tree.dirs("driveD/x");
   for (const Row& row : rows) {
@@ -188,7 +188,7 @@ TEST_F(DiskScan, DrivesUnderTheDosRules) {
     Result result = scan(row.start, "c:/treedata.zib", row.relative, 0, row.keepDrive);
     // The drive current before the scan is current again.
     EXPECT_EQ(getDrive(), 2);
-    useLinuxRulesForTests();
+    useLinuxRules();
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(linesOf(TempTree::readFile(tree.path("driveC/treedata.zib"))), row.lines);
   }
@@ -197,12 +197,12 @@ TEST_F(DiskScan, DrivesUnderTheDosRules) {
 // An append (-A, -E) opens its file on the drive it names, as the rewrite of a new scan does.
 TEST_F(DiskScan, AppendUnderTheDosRules) {
   useDrives();
-  useLinuxRulesForTests();
+  useLinuxRules();
   tree.dirs("driveC/a/b");
   tree.file("driveD/extra.zib", "/old\n");
   useDrives();
   Result result = scan("c:/a", "d:/extra.zib", 0, 1, 0);
-  useLinuxRulesForTests();
+  useLinuxRules();
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.treeFile, "d:/extra.zib");
   EXPECT_EQ(linesOf(TempTree::readFile(tree.path("driveD/extra.zib"))), (Lines{"/old", "/a", "/a/b"}));
@@ -219,14 +219,14 @@ TEST_F(DiskScan, ExclusionWithADriveCoversOnlyPathsThatKeepTheirDrive) {
       {1, {"c:/a"}},
   };
   useDrives();
-  useLinuxRulesForTests();
+  useLinuxRules();
   tree.dirs("driveC/a/b");
   nameset* excluded = namesetOf({"c:/a/b"});
   for (const Row& row : rows) {
     SCOPED_TRACE(row.keepDrive);
     useDrives();
     scan("c:/a", "c:/treedata.zib", 0, 0, row.keepDrive, excluded);
-    useLinuxRulesForTests();
+    useLinuxRules();
     EXPECT_EQ(linesOf(TempTree::readFile(tree.path("driveC/treedata.zib"))), row.lines);
   }
   freeNameset(excluded, 1);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "paths/path_rules.h"
+#include "support/simulated_drives.h"
 #include "temp_tree.h"
 
 namespace zib {
@@ -20,8 +21,8 @@ inline const DriveDirs kDriveLetterDirs = {"driveA", "driveB", "driveC", "driveD
 
 // Makes the directories `dirs` of `tree` where they are missing and switches to the DOS rules with
 // them as the roots of A: to D: (C: current, the real current directory at C:'s root). Returns
-// useDosRulesForTests's result: 0, or -1 with the Linux rules still in force. The test goes back
-// with useLinuxRulesForTests.
+// useDosRules's result: 0, or -1 with the Linux rules still in force. The test goes back
+// with useLinuxRules.
 inline int useDosDrives(const TempTree& tree, const DriveDirs& dirs = kDriveDirs) {
   std::array<std::string, 4> roots;
   const char* table[4];
@@ -30,7 +31,7 @@ inline int useDosDrives(const TempTree& tree, const DriveDirs& dirs = kDriveDirs
     roots[i] = tree.path(dirs[i]);
     table[i] = roots[i].c_str();
   }
-  return useDosRulesForTests(table);
+  return useDosRules(table);
 }
 
 }  // namespace zib

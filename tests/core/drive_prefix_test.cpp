@@ -26,7 +26,7 @@ class DrivePrefix : public testing::Test {
     tree.dirs("driveC/games");
     tree.dirs("driveD/src");
   }
-  void TearDown() override { useLinuxRulesForTests(); }
+  void TearDown() override { useLinuxRules(); }
   // Installs the simulated drives A: to D:, rooted in the directories driveA to driveD of the tree.
   void useDrives() { ASSERT_EQ(useDosDrives(tree, kDriveLetterDirs), 0); }
 
@@ -94,7 +94,7 @@ TEST_F(DrivePrefix, SwitchDriveOfPathUnderDosRules) {
     EXPECT_EQ(changeDrive, row.changeDrive);
     EXPECT_STREQ(driveText, row.driveText.c_str());
     EXPECT_EQ(getDrive(), row.driveAfter);
-    useLinuxRulesForTests();
+    useLinuxRules();
   }
 }
 
@@ -130,7 +130,7 @@ TEST_F(DrivePrefix, CurrentDirPath) {
     char buffer[kPathBufferSize];
     currentDirPath(buffer, kPathBufferSize, &row.keepDrive);
     EXPECT_STREQ(buffer, row.expected.c_str());
-    useLinuxRulesForTests();
+    useLinuxRules();
   }
   int keepDrive = 0;
   currentDirPath(nullptr, kPathBufferSize, &keepDrive);
@@ -191,7 +191,7 @@ TEST_F(DrivePrefix, CanonicalDirPath) {
     EXPECT_EQ(std::string(buffer), row.path);
     if (row.dos) {
       EXPECT_EQ(getDrive(), 2);
-      useLinuxRulesForTests();
+      useLinuxRules();
     }
     char cwd[4096];
     EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), tree.path("driveC"));

@@ -77,7 +77,7 @@ class MakeRemove : public testing::Test {
     setenv("LC_ALL", "C", 1);
     file = tree.path("treedata.zib");
   }
-  void TearDown() override { useLinuxRulesForTests(); }
+  void TearDown() override { useLinuxRules(); }
 
   struct Output {
     std::string out;
@@ -197,7 +197,7 @@ TEST_F(MakeRemove, MakeOnAnotherDriveRecordsWithoutTheDrive) {
     Output o = make("D:\\tmp\\x", row.keepDrive);
     EXPECT_EQ(o.path, row.line);
     EXPECT_EQ(getDrive(), 3);
-    useLinuxRulesForTests();
+    useLinuxRules();
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(TempTree::readFile(onDriveD), row.line + "\n");
     EXPECT_EQ(zib_isdir(tree.path("driveD/tmp/x").c_str()), 0);
@@ -273,7 +273,7 @@ TEST_F(MakeRemove, RemoveTreeRefusesTheRootOfADrive) {
     ASSERT_EQ(useDosDrives(tree, kDriveLetterDirs), 0);
     TempTree::writeFile(file, "/x\n");
     Output o = remove(row.word, 1, "n\n", row.keepDrive);
-    useLinuxRulesForTests();
+    useLinuxRules();
     if (row.asked.empty()) {
       EXPECT_EQ(o.out, "");
       EXPECT_EQ(o.err, "Zib: error: refusing to remove the root directory " + row.word + "\n");

@@ -335,7 +335,7 @@ TEST(MatchTreeFile, DosRules) {
     freeNameset(wild, 1);
     freeNameset(filters, 1);
   }
-  useLinuxRulesForTests();
+  useLinuxRules();
 }
 
 TEST(IsInNamesetNoCase, Table) {

@@ -85,7 +85,7 @@ class Options : public testing::Test {
     tree.enter("");
     tree.file("exclusions", "/ex/one\n\n/ex//two/\n");
   }
-  void TearDown() override { useLinuxRulesForTests(); }
+  void TearDown() override { useLinuxRules(); }
 
   // Runs the loop over `words` ({H} standing for the home) after a fresh start-up.
   std::string loop(const std::vector<std::string>& words, std::string* out, std::string* errors) {

@@ -251,7 +251,7 @@ TEST(StackFile, WrittenAndReadOnADrive) {
   EXPECT_EQ(stackWrite(written, "d:/stack.zib"), 0);
   ZibStack* read = ZibStackNew(10);
   stackRead(read, "d:\\stack.zib");
-  useLinuxRulesForTests();
+  useLinuxRules();
   EXPECT_EQ(TempTree::readFile(tree.path("d/stack.zib")), "1 0\nc:/a\nd:/b\n");
   EXPECT_EQ(entriesOf(read), (std::vector<std::string>{"c:/a", "d:/b"}));
   EXPECT_EQ(read->lastadded, 1);

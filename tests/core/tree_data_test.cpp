@@ -41,7 +41,7 @@ class TreeData : public testing::Test {
     setenv("LC_ALL", "C", 1);
     tree.dirs("c");
   }
-  void TearDown() override { useLinuxRulesForTests(); }
+  void TearDown() override { useLinuxRules(); }
 
   // The list that loadTreeFile makes of `content` in the file c/data.zib, named "c:/data.zib"
   // under the DOS rules, and what it printed on standard error.
@@ -191,7 +191,7 @@ TEST_F(TreeData, LoadTreeFileCutsAndNormalisesAsZibGetline) {
       std::string errors;
       EXPECT_EQ(load(content, &errors), expected);
       EXPECT_EQ(errors, expectedErrors);
-      useLinuxRulesForTests();
+      useLinuxRules();
     }
   }
 }
@@ -211,7 +211,7 @@ TEST_F(TreeData, DropPathUnderDosRules) {
   CaptureStderr();
   dropPathFromTreeFile("d:\\treedata.zib", "/a");
   EXPECT_EQ(GetCapturedStderr(), "");
-  useLinuxRulesForTests();
+  useLinuxRules();
   EXPECT_EQ(TempTree::readFile(tree.path("d/treedata.zib")), "/c\n");
 }
 
@@ -415,7 +415,7 @@ TEST_F(TreeData, AppendCwdKeepsOrDropsTheDrive) {
     CaptureStdout();
     appendCwdToFile(file.c_str(), &keepDrive, 0);
     EXPECT_EQ(GetCapturedStdout(), "Zib: " + row.line + " added to file " + file + "\n");
-    useLinuxRulesForTests();
+    useLinuxRules();
     EXPECT_EQ(TempTree::readFile(hostFile), row.line + "\n");
     unlink(hostFile.c_str());
   }
@@ -487,7 +487,7 @@ TEST_F(TreeData, RemovePathFromNamesetIsLiteralAndFollowsTheCaseRule) {
     removePathFromNameset(row.path.c_str(), list);
     EXPECT_EQ(contentsOf(list), row.after);
     freeNameset(list, 1);
-    useLinuxRulesForTests();
+    useLinuxRules();
   }
 }
 
@@ -682,7 +682,7 @@ TEST_F(TreeData, StripTrailingSlash) {
     std::string buffer = row.path;
     stripTrailingSlash(buffer.data(), static_cast<int>(buffer.size()), row.minLength);
     EXPECT_EQ(std::string(buffer.c_str()), row.after);
-    useLinuxRulesForTests();
+    useLinuxRules();
   }
 }
 

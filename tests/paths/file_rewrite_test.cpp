@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "paths/file_system.h"
 #include "paths_test_support.h"
 
 namespace {
@@ -58,13 +59,26 @@ struct TempWay {
 
 const TempWay kTempWays[] = {{"unnamed temporary file", 0}, {"named fall-back", EOPNOTSUPP}};
 
+int unnamedError = 0;
+
+int failToOpenUnnamed(int) {
+  errno = unnamedError;
+  return -1;
+}
+
 // Makes making the unnamed temporary file fail with `error` (0: work) for the scope.
 class UnnamedErrorScope {
  public:
-  explicit UnnamedErrorScope(int error) { zib::rewriteUnnamedError = error; }
-  ~UnnamedErrorScope() { zib::rewriteUnnamedError = 0; }
+  explicit UnnamedErrorScope(int error) : saved_(zib::fileSystem()) {
+    unnamedError = error;
+    if (error) zib::fileSystem().openUnnamedFile = failToOpenUnnamed;
+  }
+  ~UnnamedErrorScope() { zib::fileSystem() = saved_; }
   UnnamedErrorScope(const UnnamedErrorScope&) = delete;
   UnnamedErrorScope& operator=(const UnnamedErrorScope&) = delete;
+
+ private:
+  zib::FileSystem saved_;
 };
 
 // Runs `body` once for each way of making the temporary file.

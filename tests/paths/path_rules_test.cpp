@@ -28,7 +28,7 @@ TEST(PathRulesTest, SwitchFailsWithoutDriveRoots) {
   TempDir t;
   std::string missing = t.at("missing");
   const char* roots[4] = {t.path.c_str(), t.path.c_str(), missing.c_str(), t.path.c_str()};
-  EXPECT_EQ(zib::useDosRulesForTests(roots), -1);
+  EXPECT_EQ(zib::useDosRules(roots), -1);
   EXPECT_EQ(zib::pathRules().drives, 0);
   EXPECT_EQ(zib::getDrive(), -1);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "paths/path_rules.h"
+#include "support/simulated_drives.h"
 
 namespace {
 
@@ -79,9 +80,9 @@ class DosRulesScope {
       makeDir(roots[i]);
     }
     const char* list[4] = {roots[0].c_str(), roots[1].c_str(), roots[2].c_str(), roots[3].c_str()};
-    if (zib::useDosRulesForTests(list) != 0) ADD_FAILURE() << "cannot switch to the DOS rules";
+    if (zib::useDosRules(list) != 0) ADD_FAILURE() << "cannot switch to the DOS rules";
   }
-  ~DosRulesScope() { zib::useLinuxRulesForTests(); }
+  ~DosRulesScope() { zib::useLinuxRules(); }
   DosRulesScope(const DosRulesScope&) = delete;
   DosRulesScope& operator=(const DosRulesScope&) = delete;
 
