@@ -5,17 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <unistd.h>
-
 #include "browser_record.h"
 #include "tree_fixture.h"
 #include "browser/tree_nav.h"
-#include "support/simulated_drives.h"
+#include "support/fixture.h"
 
 namespace zib {
 namespace {
@@ -380,21 +377,9 @@ TEST(BrowserKeys, ZoomMakesTheNodeTheRootOfTheView) {
 // Drive nodes exist only under the DOS rules, with the simulated drive table.
 class DriveRules : public ::testing::Test {
  protected:
-  void SetUp() override {
-    base_ = std::filesystem::temp_directory_path() / ("browser_keys_" + std::to_string(getpid()));
-    for (const char* drive : {"a", "b", "c", "d"}) {
-      std::filesystem::create_directories(base_ / drive);
-      roots_.push_back((base_ / drive).string());
-    }
-    const char* roots[4] = {roots_[0].c_str(), roots_[1].c_str(), roots_[2].c_str(), roots_[3].c_str()};
-    ASSERT_EQ(useDosRules(roots), 0);
-  }
-  void TearDown() override {
-    useLinuxRules();
-    std::filesystem::remove_all(base_);
-  }
-  std::filesystem::path base_;
-  std::vector<std::string> roots_;
+  void SetUp() override { ASSERT_EQ(useDosDrives(drives_), 0); }
+  void TearDown() override { useLinuxRules(); }
+  TempDir drives_;
 };
 
 struct ResultCase {

@@ -17,11 +17,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "chooser/terminal.h"
+#include "support/fixture.h"
 #include "tree_fixture.h"
 
 namespace zib {
@@ -35,20 +34,11 @@ WINDOW* failingPadMaker(int rows, int columns) {
   return newpad(rows, columns);
 }
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // A child that runs browseTree on the slave side of a fresh pseudo-terminal of 24 by 80, with its
 // standard output and error in files, and the parent's means to watch and resize it.
 class BrowserChild {
  public:
   explicit BrowserChild(int pads) {
-    char pattern[] = "/tmp/zib-loop-XXXXXX";
-    dir_ = mkdtemp(pattern);
     winsize size{24, 80, 0, 0};
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
     pid_ = fork();
@@ -63,9 +53,6 @@ class BrowserChild {
     }
     if (master_ >= 0) close(master_);
     if (slave_ >= 0) close(slave_);
-    std::remove((dir_ + "/out").c_str());
-    std::remove((dir_ + "/err").c_str());
-    rmdir(dir_.c_str());
   }
 
   bool started() const { return pid_ > 0; }
@@ -94,8 +81,8 @@ class BrowserChild {
     return status_;
   }
 
-  std::string out() const { return fileText(dir_ + "/out"); }
-  std::string err() const { return fileText(dir_ + "/err"); }
+  std::string out() const { return readFile(dir_.path("out")); }
+  std::string err() const { return readFile(dir_.path("err")); }
 
   // 1 when the terminal is back in its ordinary mode (lines and echo), as endwin leaves it.
   int terminalGivenBack() const {
@@ -111,8 +98,8 @@ class BrowserChild {
     setsid();
     ioctl(slave_, TIOCSCTTY, 0);
     dup2(slave_, STDIN_FILENO);
-    int out = open((dir_ + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int err = open((dir_ + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int out = open(dir_.path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int err = open(dir_.path("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
     close(master_);
@@ -147,7 +134,7 @@ class BrowserChild {
     if (got > 0) drawn_.append(buffer, static_cast<size_t>(got));
   }
 
-  std::string dir_;
+  TempDir dir_;
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;

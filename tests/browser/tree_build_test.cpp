@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fixture.h"
 #include "tree_fixture.h"
 
 namespace zib {
@@ -344,21 +345,18 @@ TEST(TreeBuild, PathComponentsAsStrtok) {
 }
 
 TEST(TreeBuild, FromFile) {
-  char name[] = "/tmp/zib-tree-build-XXXXXX";
-  int fd = mkstemp(name);
-  ASSERT_GE(fd, 0);
-  const char content[] = "/src/app\n\n/src//lib/\n/doc\r\n";
-  ASSERT_EQ(write(fd, content, sizeof content - 1), static_cast<ssize_t>(sizeof content - 1));
-  close(fd);
+  TempDir dir;
+  const std::string name = dir.path("treedata.zib");
+  writeFile(name, "/src/app\n\n/src//lib/\n/doc\r\n");
   TestTree tree({});
-  buildTreeFromFile(name, tree.root());
+  buildTreeFromFile(name.c_str(), tree.root());
   layoutTree(tree.root());
   EXPECT_EQ(describeTree(tree.root()), "/(doc,src(app,lib))");
   EXPECT_EQ(tree.at("/src/lib")->y, 2);
-  unlink(name);
+  unlink(name.c_str());
 
   testing::internal::CaptureStderr();
-  buildTreeFromFile(name, tree.root());
+  buildTreeFromFile(name.c_str(), tree.root());
   std::string message = testing::internal::GetCapturedStderr();
   EXPECT_NE(message, "");
   EXPECT_EQ(describeTree(tree.root()), "/(doc,src(app,lib))");

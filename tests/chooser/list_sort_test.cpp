@@ -43,7 +43,7 @@ TEST(SortNameset, SortsAscendingByStrcoll) {
     SCOPED_TRACE(c.name);
     nameset* n = namesetOf(c.input);
     sortNameset(n);
-    EXPECT_EQ(entriesOf(n), c.expected);
+    EXPECT_EQ(contentsOf(n), c.expected);
     freeNameset(n, 1);
   }
 }
@@ -62,7 +62,7 @@ TEST(SortNameset, LongListsEndSorted) {
     SCOPED_TRACE(input.front());
     nameset* n = namesetOf(input);
     sortNameset(n);
-    EXPECT_EQ(entriesOf(n), expected);
+    EXPECT_EQ(contentsOf(n), expected);
     freeNameset(n, 1);
   }
 }
@@ -102,7 +102,7 @@ TEST(SortNameset, LongListsInByteOrderInTheCAndPosixLocales) {
       });
       nameset* n = namesetOf(input);
       sortNameset(n);
-      EXPECT_EQ(entriesOf(n), expected);
+      EXPECT_EQ(contentsOf(n), expected);
       freeNameset(n, 1);
     }
   }
@@ -150,7 +150,7 @@ TEST(SortNamesetRange, SortsOnlyTheRange) {
     SCOPED_TRACE(std::to_string(c.left) + ".." + std::to_string(c.right));
     nameset* n = namesetOf({"/e", "/d", "/c", "/b", "/a"});
     sortNamesetRange(n, c.left, c.right);
-    EXPECT_EQ(entriesOf(n), c.expected);
+    EXPECT_EQ(contentsOf(n), c.expected);
     freeNameset(n, 1);
   }
 }
@@ -162,16 +162,16 @@ TEST(SortNamesetRange, LongRangeLeavesTheRestAlone) {
   std::sort(expected.begin() + 10, expected.begin() + 211);
   nameset* n = namesetOf(input);
   sortNamesetRange(n, 10, 210);
-  EXPECT_EQ(entriesOf(n), expected);
+  EXPECT_EQ(contentsOf(n), expected);
   freeNameset(n, 1);
 }
 
 TEST(SwapElements, ExchangesTwoEntries) {
   nameset* n = namesetOf({"/a", "/b", "/c"});
   swapElements(n, 0, 2);
-  EXPECT_EQ(entriesOf(n), (Entries{"/c", "/b", "/a"}));
+  EXPECT_EQ(contentsOf(n), (Entries{"/c", "/b", "/a"}));
   swapElements(n, 1, 1);
-  EXPECT_EQ(entriesOf(n), (Entries{"/c", "/b", "/a"}));
+  EXPECT_EQ(contentsOf(n), (Entries{"/c", "/b", "/a"}));
   freeNameset(n, 1);
 }
 

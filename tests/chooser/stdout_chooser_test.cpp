@@ -24,13 +24,9 @@ namespace {
 class StdoutChooserTest : public testing::Test {
  protected:
   void SetUp() override { std::setlocale(LC_ALL, "C"); }
-  void TearDown() override { std::remove(inputPath_.c_str()); }
 
   void typeAnswer(const std::string& typed) {
-    FILE* file = std::fopen(inputPath_.c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    std::fputs(typed.c_str(), file);
-    std::fclose(file);
+    writeFile(inputPath_, typed);
     ASSERT_NE(std::freopen(inputPath_.c_str(), "r", stdin), nullptr);
   }
 
@@ -41,8 +37,8 @@ class StdoutChooserTest : public testing::Test {
   }
 
  private:
-  std::string inputPath_ = testing::TempDir() + "chooser_answer_" +
-                           testing::UnitTest::GetInstance()->current_test_info()->name();
+  TempDir dir_;
+  std::string inputPath_ = dir_.path("answer");
 };
 
 TEST_F(StdoutChooserTest, ReadNumberFromStdin) {

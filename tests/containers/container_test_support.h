@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "containers/text.h"
+#include "support/fixture.h"
 
 namespace {
 
@@ -72,21 +73,6 @@ inline void expectOutOfMemory(const std::function<void()>& action, const std::st
         action();
       },
       ::testing::ExitedWithCode(1), reportPattern(operation));
-}
-
-// How a null slot of a list of texts reads in the expected slots of a test.
-constexpr const char* kNullSlot = "(null)";
-
-// The slots of a record's array of texts, kNullSlot for a null slot, read through its own operations.
-template <typename Record>
-std::vector<std::string> slotTexts(const Record* r, int (*size)(const Record*),
-                                   zib::text (*element)(int, const Record*)) {
-  std::vector<std::string> slots;
-  for (int i = 0; i < size(r); ++i) {
-    zib::text t = element(i, r);
-    slots.push_back(t ? t : kNullSlot);
-  }
-  return slots;
 }
 
 // A change of a record's array of texts: the texts before (nullptr for a null slot), the change, which

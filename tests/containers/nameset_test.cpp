@@ -28,10 +28,6 @@ nameset* listOf(const std::vector<const char*>& items, std::vector<text>& pool) 
   return n;
 }
 
-std::vector<std::string> contentsOf(const nameset* n) {
-  return slotTexts(n, getSizeOfNamesetArray, elementAtNamesetArray);
-}
-
 void freePool(std::vector<text>& pool) {
   for (text t : pool) freeText(t);
 }

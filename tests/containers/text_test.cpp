@@ -5,14 +5,13 @@
 
 #include <climits>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "containers/intset.h"
 #include "containers/nameset.h"
 #include "container_test_support.h"
+#include "support/fixture.h"
 
 using namespace zib;
 
@@ -247,7 +246,8 @@ TEST(AllocationErrorDeathTest, EachTextOperationReportsItsName) {
 }
 
 TEST(AllocationErrorDeathTest, ExitFlushesPendingOutput) {
-  std::string path = ::testing::TempDir() + "zib_flush_test.out";
+  TempDir dir;
+  std::string path = dir.path("flushed");
   EXPECT_EXIT(
       {
         if (!std::freopen(path.c_str(), "w", stdout)) std::abort();
@@ -256,11 +256,7 @@ TEST(AllocationErrorDeathTest, ExitFlushesPendingOutput) {
         textNew("x");
       },
       ::testing::ExitedWithCode(1), reportPattern("textNewSize(size)"));
-  std::ifstream written(path);
-  std::stringstream contents;
-  contents << written.rdbuf();
-  EXPECT_EQ(contents.str(), "pending line");
-  std::remove(path.c_str());
+  EXPECT_EQ(readFile(path), "pending line");
 }
 
 }  // namespace

@@ -15,15 +15,6 @@ using namespace zib;
 
 namespace {
 
-// A stack with the three numbers and fresh copies of `entries` (nullptr for a null slot).
-ZibStack* stackOf(int maxsize, int lastadded, int current, const std::vector<const char*>& entries) {
-  ZibStack* w = ZibStackNew(maxsize);
-  setLastaddedOfZibStack(lastadded, w);
-  setCurrentOfZibStack(current, w);
-  for (const char* entry : entries) addToZibStackDir(textNew(entry), w);
-  return w;
-}
-
 TEST(ZibStack, NewStoresCapacityUnchanged) {
   const int capacities[] = {10, 0, -3, INT_MAX};
   for (int capacity : capacities) {
@@ -81,10 +72,10 @@ TEST(ZibStack, ArrayChangesLeaveTheRingFields) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    ZibStack* w = stackOf(10, 4, 5, row.before);
+    ZibStack* w = stackOf(10, row.before, 4, 5);
     text t = textNew("t");
     row.change(w, t);
-    EXPECT_EQ(slotTexts(w, getSizeOfZibStackDir, elementAtZibStackDir), row.after);
+    EXPECT_EQ(entriesOf(w), row.after);
     EXPECT_EQ(w->dir == nullptr, row.after.empty());
     EXPECT_EQ(w->maxsize * 100 + w->lastadded * 10 + w->current, 1045);
     // The stack releases t with its entries only where the change stored it.
@@ -94,8 +85,8 @@ TEST(ZibStack, ArrayChangesLeaveTheRingFields) {
 }
 
 TEST(ZibStack, AppendMovesPointersBetweenRecords) {
-  ZibStack* source = stackOf(3, 0, 0, {"/a", nullptr});
-  ZibStack* target = stackOf(7, 1, 1, {"/t"});
+  ZibStack* source = stackOf(3, {"/a", nullptr}, 0, 0);
+  ZibStack* target = stackOf(7, {"/t"}, 1, 1);
   appendZibStackDir(source, target);
   ASSERT_EQ(getSizeOfZibStackDir(target), 3);
   EXPECT_EQ(target->dir[1], source->dir[0]);
@@ -118,7 +109,7 @@ TEST(ZibStack, CopyDeepOnlyWithOne) {
   const Row rows[] = {{1, true}, {0, false}, {2, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.deep);
-    ZibStack* w = stackOf(10, 1, 0, {"/home/x y", nullptr});
+    ZibStack* w = stackOf(10, {"/home/x y", nullptr}, 1, 0);
     ZibStack* copy = copyZibStack(w, row.deep);
     ASSERT_NE(copy, w);
     EXPECT_EQ(copy->maxsize * 100 + copy->lastadded * 10 + copy->current, 1010);
@@ -136,7 +127,7 @@ TEST(ZibStack, ReleaseFreesTextsOnlyWithCleanupOne) {
   const int cleanups[] = {1, 0, 2};
   for (int cleanup : cleanups) {
     SCOPED_TRACE(cleanup);
-    ZibStack* w = stackOf(10, 0, 0, {"/a", nullptr, "/b"});
+    ZibStack* w = stackOf(10, {"/a", nullptr, "/b"}, 0, 0);
     text a = w->dir[0];
     text b = w->dir[2];
     text* dir = w->dir;
@@ -180,7 +171,7 @@ TEST(ZibStack, Dump) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    ZibStack* w = row.isNull ? nullptr : stackOf(10, 2, 1, row.entries);
+    ZibStack* w = row.isNull ? nullptr : stackOf(10, row.entries, 2, 1);
     EXPECT_EQ(captureStream([&](FILE* f) { printZibStack("", w, f, row.showNull); }), row.expected);
     freeZibStack(w, 1);
   }
@@ -189,7 +180,7 @@ TEST(ZibStack, Dump) {
 // A death-test action on a stack of fresh copies of `entries` (nullptr for a null slot).
 std::function<void()> onStack(std::vector<const char*> entries, int allowed,
                               std::function<void(ZibStack*)> act) {
-  return failingAfter<ZibStack>(allowed, [entries] { return stackOf(10, 0, 0, entries); }, act);
+  return failingAfter<ZibStack>(allowed, [entries] { return stackOf(10, entries, 0, 0); }, act);
 }
 
 TEST(ZibStackDeathTest, OutOfMemoryNames) {

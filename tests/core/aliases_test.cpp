@@ -9,8 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "paths/path_rules.h"
-#include "dos_drives.h"
-#include "temp_tree.h"
+#include "support/fixture.h"
 
 namespace zib {
 namespace {
@@ -89,7 +88,7 @@ TEST(MatchAliasFile, Table) {
       {"overlong path", overlongPath.c_str(), "p", 0, {}, {"/c"}, {}, tooLong},
       {"missing file", nullptr, "p", 0, {}, {}, {}, ""},
   };
-  TempTree tree;
+  TempDir tree;
   std::string file = tree.path("alias.zib");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -115,7 +114,7 @@ TEST(MatchAliasFile, NulBytesMakeNoAlias) {
       {"at the end of the path", "p /a\0\np /b\n"s, {"/b"}},
       {"the first byte of the path", "p \0/a\np /b\n"s, {"/b"}},
   };
-  TempTree tree;
+  TempDir tree;
   std::string file = tree.path("alias.zib");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -129,7 +128,7 @@ TEST(MatchAliasFile, NulBytesMakeNoAlias) {
 
 // The alias file is named as the program names its files, on a drive under the DOS rules.
 TEST(MatchAliasFile, OnADrive) {
-  TempTree tree;
+  TempDir tree;
   tree.dirs("d");
   tree.file("d/alias.zib", "proj c:/work/proj\n");
   ASSERT_EQ(useDosDrives(tree), 0);

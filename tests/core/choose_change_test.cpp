@@ -14,8 +14,7 @@
 #include "core/run_state.h"
 #include "core/startup.h"
 #include "paths/path_rules.h"
-#include "dos_drives.h"
-#include "temp_tree.h"
+#include "support/fixture.h"
 
 using namespace zib;
 
@@ -62,11 +61,11 @@ class DriveRuns : public testing::Test {
     Outcome outcome;
     outcome.errors = GetCapturedStderr();
     outcome.out = GetCapturedStdout();
-    outcome.goScript = TempTree::readFile(home_ + "/zib.go");
+    outcome.goScript = readFileOrMissing(home_ + "/zib.go");
     return outcome;
   }
 
-  TempTree tree;
+  TempDir tree;
   std::string home_;
 };
 
@@ -116,7 +115,7 @@ TEST_F(DriveRuns, GoScriptsFollowTheDrive) {
     EXPECT_EQ(outcome.errors, row.expected.errors);
     EXPECT_EQ(outcome.goScript, row.expected.goScript);
     std::string stack = row.stackAfter.empty() ? row.stackBefore : row.stackAfter;
-    EXPECT_EQ(TempTree::readFile(tree.path("home/stack.zib")), stack.empty() ? "(missing)" : stack);
+    EXPECT_EQ(readFileOrMissing(tree.path("home/stack.zib")), stack.empty() ? "(missing)" : stack);
   }
 }
 
@@ -138,7 +137,7 @@ TEST_F(DriveRuns, FailedChangeDropsAVanishedDirectory) {
     Outcome outcome = run(row.words);
     EXPECT_EQ(outcome.errors, "Zib: Cannot change to d:/" + row.words.back() + "\n");
     EXPECT_EQ(outcome.goScript, "cd d:\n");
-    EXPECT_EQ(TempTree::readFile(tree.path("home/treedata.zib")), row.treeAfter);
+    EXPECT_EQ(readFileOrMissing(tree.path("home/treedata.zib")), row.treeAfter);
   }
 }
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,8 +18,7 @@
 #include "core/tree_data.h"
 #include "paths/fs.h"
 #include "paths/path_rules.h"
-#include "dos_drives.h"
-#include "temp_tree.h"
+#include "support/fixture.h"
 
 using namespace zib;
 
@@ -105,13 +103,13 @@ class DiskScan : public testing::Test {
 
   Lines scanLines(const std::string& start, const nameset* excluded = nullptr) {
     scan(start, tree.path("treedata.zib"), 0, 0, 1, excluded);
-    return linesOf(TempTree::readFile(tree.path("treedata.zib")));
+    return linesOf(readFileOrMissing(tree.path("treedata.zib")));
   }
 
   // Installs the simulated drives A: to D:, rooted in the directories driveA to driveD of the tree.
   void useDrives() { ASSERT_EQ(useDosDrives(tree, kDriveLetterDirs), 0); }
 
-  TempTree tree;
+  TempDir tree;
   std::vector<std::string> savedEnv;
 };
 
@@ -123,7 +121,7 @@ TEST_F(DiskScan, WritesEveryDirectoryPreOrder) {
   Result result = scan(a, tree.path("treedata.zib"));
   EXPECT_EQ(result.out, "Zib: Please wait. Scanning disk. Building treedata-file from " + a + "\n");
   EXPECT_EQ(result.err, "");
-  Lines lines = linesOf(TempTree::readFile(tree.path("treedata.zib")));
+  Lines lines = linesOf(readFileOrMissing(tree.path("treedata.zib")));
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], a);
   EXPECT_TRUE(isPreOrder(lines)) << testing::PrintToString(lines);
@@ -140,7 +138,7 @@ TEST_F(DiskScan, StartPathIsNormalisedAndTheCurrentDirectoryRestored) {
   tree.dirs("elsewhere");
   tree.enter("elsewhere");
   Result result = scan("../a//b/", "../treedata.zib");
-  EXPECT_EQ(TempTree::readFile(tree.path("treedata.zib")), tree.path("a/b") + "\n");
+  EXPECT_EQ(readFileOrMissing(tree.path("treedata.zib")), tree.path("a/b") + "\n");
   EXPECT_EQ(result.treeFile, "../treedata.zib");
   char cwd[4096];
   EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), tree.path("elsewhere"));
@@ -150,7 +148,7 @@ TEST_F(DiskScan, RelativeScanWritesPathsBelowTheStart) {
   for (const char* d : {"proj/src/lib", "proj/doc"}) tree.dirs(d);
   const std::string file = tree.path("proj/rtdata.zib");
   scan(tree.path("proj"), file, 1);
-  Lines lines = linesOf(TempTree::readFile(file));
+  Lines lines = linesOf(readFileOrMissing(file));
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "");
   EXPECT_EQ(sorted(lines), sorted({"", "src", "src/lib", "doc"}));
@@ -190,7 +188,7 @@ TEST_F(DiskScan, DrivesUnderTheDosRules) {
     EXPECT_EQ(getDrive(), 2);
     useLinuxRules();
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(linesOf(TempTree::readFile(tree.path("driveC/treedata.zib"))), row.lines);
+    EXPECT_EQ(linesOf(readFileOrMissing(tree.path("driveC/treedata.zib"))), row.lines);
   }
 }
 
@@ -205,7 +203,7 @@ TEST_F(DiskScan, AppendUnderTheDosRules) {
   useLinuxRules();
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.treeFile, "d:/extra.zib");
-  EXPECT_EQ(linesOf(TempTree::readFile(tree.path("driveD/extra.zib"))), (Lines{"/old", "/a", "/a/b"}));
+  EXPECT_EQ(linesOf(readFileOrMissing(tree.path("driveD/extra.zib"))), (Lines{"/old", "/a", "/a/b"}));
 }
 
 TEST_F(DiskScan, ExclusionWithADriveCoversOnlyPathsThatKeepTheirDrive) {
@@ -227,7 +225,7 @@ TEST_F(DiskScan, ExclusionWithADriveCoversOnlyPathsThatKeepTheirDrive) {
     useDrives();
     scan("c:/a", "c:/treedata.zib", 0, 0, row.keepDrive, excluded);
     useLinuxRules();
-    EXPECT_EQ(linesOf(TempTree::readFile(tree.path("driveC/treedata.zib"))), row.lines);
+    EXPECT_EQ(linesOf(readFileOrMissing(tree.path("driveC/treedata.zib"))), row.lines);
   }
   freeNameset(excluded, 1);
 }
@@ -270,9 +268,9 @@ TEST_F(DiskScan, ExcludedStartWritesNothing) {
   };
   for (const Row& row : std::vector<Row>{{0, ""}, {1, "/old\n"}}) {
     SCOPED_TRACE(row.append);
-    TempTree::writeFile(file, "/old\n");
+    writeFile(file, "/old\n");
     scan(tree.path("a"), file, 0, row.append, 1, excluded);
-    EXPECT_EQ(TempTree::readFile(file), row.after);
+    EXPECT_EQ(readFileOrMissing(file), row.after);
   }
   freeNameset(excluded, 1);
 }
@@ -280,9 +278,9 @@ TEST_F(DiskScan, ExcludedStartWritesNothing) {
 TEST_F(DiskScan, AppendAddsBehindTheOldLines) {
   tree.dirs("a/b");
   const std::string file = tree.path("treedata.zib");
-  TempTree::writeFile(file, "/old\n");
+  writeFile(file, "/old\n");
   scan(tree.path("a"), file, 0, 1);
-  EXPECT_EQ(TempTree::readFile(file), "/old\n" + tree.path("a") + "\n" + tree.path("a/b") + "\n");
+  EXPECT_EQ(readFileOrMissing(file), "/old\n" + tree.path("a") + "\n" + tree.path("a/b") + "\n");
 }
 
 TEST_F(DiskScan, AppendThatCannotBeWrittenIsReported) {
@@ -335,7 +333,7 @@ TEST_F(DiskScan, PathTooLongIsReportedAndTheWalkGoesOn) {
                             "\nZib: path probably too long.\n"),
             std::string::npos)
       << result.out;
-  Lines lines = linesOf(TempTree::readFile(file));
+  Lines lines = linesOf(readFileOrMissing(file));
   Lines expected;
   for (std::string p = tree.path(deep); p.size() > tree.root().size(); p = parentOf(p)) expected.push_back(p);
   expected.push_back(tree.path(deep + "/short"));
@@ -369,14 +367,14 @@ TEST_F(DiskScan, ScanFromACurrentDirectoryWithALongPath) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.start);
     const std::string file = tree.path("treedata.zib");
-    TempTree::writeFile(file, "/old\n");
+    writeFile(file, "/old\n");
     tree.enter(deep);
     Result result = scan(row.start, file, row.relative);
     struct stat after;
     ASSERT_EQ(stat(".", &after), 0);
     EXPECT_TRUE(after.st_ino == before.st_ino && after.st_dev == before.st_dev);
     EXPECT_EQ(result.err, row.err);
-    EXPECT_EQ(sorted(linesOf(TempTree::readFile(file))), sorted(row.lines));
+    EXPECT_EQ(sorted(linesOf(readFileOrMissing(file))), sorted(row.lines));
   }
 }
 
@@ -408,7 +406,7 @@ TEST_F(DiskScan, DirectoryThatCanBeEnteredButNotListedIsRecordedAlone) {
     EXPECT_EQ(status, 0);
     Lines expected;
     for (const std::string& line : row.lines) expected.push_back(tree.path(line));
-    Lines lines = linesOf(TempTree::readFile(file));
+    Lines lines = linesOf(readFileOrMissing(file));
     EXPECT_EQ(sorted(lines), sorted(expected));
     EXPECT_TRUE(isPreOrder(lines));
   }
@@ -417,13 +415,13 @@ TEST_F(DiskScan, DirectoryThatCanBeEnteredButNotListedIsRecordedAlone) {
 TEST_F(DiskScan, StartThatIsNoDirectory) {
   tree.file("plain", "");
   const std::string file = tree.path("treedata.zib");
-  TempTree::writeFile(file, "/old\n");
+  writeFile(file, "/old\n");
   for (const std::string& start : {tree.path("plain"), tree.path("missing")}) {
     SCOPED_TRACE(start);
     Result result = scan(start, file);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "Zib: error: Permission denied to open directory " + start + "\n");
-    EXPECT_EQ(TempTree::readFile(file), "/old\n");
+    EXPECT_EQ(readFileOrMissing(file), "/old\n");
   }
 }
 
@@ -437,7 +435,7 @@ TEST_F(DiskScan, SymlinkedDatabaseStaysALinkWithItsMode) {
   struct stat st;
   ASSERT_EQ(lstat(tree.path("treedata.zib").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
-  EXPECT_EQ(TempTree::readFile(tree.path("store/treedata.zib")), tree.path("a") + "\n");
+  EXPECT_EQ(readFileOrMissing(tree.path("store/treedata.zib")), tree.path("a") + "\n");
   ASSERT_EQ(stat(tree.path("store/treedata.zib").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0604u);
 }
@@ -481,9 +479,9 @@ TEST_F(DiskScan, FallBackToATemporaryDirectory) {
     EXPECT_EQ(result.treeFile, row.treeFile);
     EXPECT_EQ(result.err, row.errors);
     if (row.errors.find("denied") == std::string::npos) {
-      EXPECT_EQ(TempTree::readFile(row.treeFile), tree.path("a") + "\n");
+      EXPECT_EQ(readFileOrMissing(row.treeFile), tree.path("a") + "\n");
     }
-    EXPECT_EQ(TempTree::readFile(tree.path("victim")), "precious\n");
+    EXPECT_EQ(readFileOrMissing(tree.path("victim")), "precious\n");
   }
 }
 
@@ -497,7 +495,7 @@ TEST_F(DiskScan, FallBackNeverOverAnotherUsersFile) {
   setenv("TEMP", tree.path("shared").c_str(), 1);
   Result result = scan(tree.path("a"), tree.path("plain/treedata.zib"));
   EXPECT_NE(result.err.find("Write access to tree-file denied"), std::string::npos);
-  EXPECT_EQ(TempTree::readFile(tree.path("shared/treedata.zib")), "theirs\n");
+  EXPECT_EQ(readFileOrMissing(tree.path("shared/treedata.zib")), "theirs\n");
 }
 
 // A tree of `count` directories below `top`, ten to a level.
@@ -518,23 +516,11 @@ void makeBigTree(const std::string& top, int count) {
 const std::string kOldDatabase = "/old/one\n/old/two\n";
 
 // Makes the directory `dir` holding treedata.zib with kOldDatabase; returns the file's name.
-std::string oldDatabaseIn(const TempTree& tree, const std::string& dir) {
+std::string oldDatabaseIn(const TempDir& tree, const std::string& dir) {
   tree.dirs(dir);
   const std::string file = tree.path(dir + "/treedata.zib");
-  TempTree::writeFile(file, kOldDatabase);
+  writeFile(file, kOldDatabase);
   return file;
-}
-
-// The names in the directory `dir` but "." and "..".
-Lines namesIn(const std::string& dir) {
-  Lines names;
-  DIR* stream = opendir(dir.c_str());
-  if (stream == nullptr) return names;
-  while (dirent* e = readdir(stream)) {
-    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-  }
-  closedir(stream);
-  return names;
 }
 
 // 1 when the process `pid` holds a file open in the directory `dir` other than `file`: the new
@@ -580,7 +566,7 @@ TEST_F(DiskScan, KilledScanLeavesTheOldDatabase) {
   int status = 0;
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the scan ended before it could be killed";
-  EXPECT_EQ(TempTree::readFile(file), kOldDatabase);
+  EXPECT_EQ(readFileOrMissing(file), kOldDatabase);
 }
 
 TEST_F(DiskScan, WriteFailureLeavesTheOldDatabase) {
@@ -595,10 +581,10 @@ TEST_F(DiskScan, WriteFailureLeavesTheOldDatabase) {
       },
       0, output);
   EXPECT_EQ(status, 0);
-  EXPECT_NE(TempTree::readFile(output).find("Zib: error: writing file " + file + " failed: "),
+  EXPECT_NE(readFileOrMissing(output).find("Zib: error: writing file " + file + " failed: "),
             std::string::npos)
-      << TempTree::readFile(output);
-  EXPECT_EQ(TempTree::readFile(file), kOldDatabase);
+      << readFileOrMissing(output);
+  EXPECT_EQ(readFileOrMissing(file), kOldDatabase);
   // No temporary file is left behind.
   EXPECT_EQ(namesIn(tree.path("db")), Lines{"treedata.zib"});
 }

@@ -13,8 +13,7 @@
 #include "core/tree_data.h"
 #include "paths/fs.h"
 #include "paths/path_rules.h"
-#include "dos_drives.h"
-#include "temp_tree.h"
+#include "support/fixture.h"
 
 using namespace zib;
 
@@ -30,7 +29,7 @@ class DrivePrefix : public testing::Test {
   // Installs the simulated drives A: to D:, rooted in the directories driveA to driveD of the tree.
   void useDrives() { ASSERT_EQ(useDosDrives(tree, kDriveLetterDirs), 0); }
 
-  TempTree tree;
+  TempDir tree;
 };
 
 TEST_F(DrivePrefix, StripDrivePrefix) {

@@ -8,13 +8,14 @@
 
 #include <cstdlib>
 #include <functional>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "containers/text.h"
-#include "temp_tree.h"
+#include "support/fixture.h"
 
 namespace zib {
 namespace {
@@ -82,7 +83,7 @@ std::vector<std::string> hostileNames() {
 
 // Sourcing the script of every hostile directory lands exactly there and runs nothing else.
 TEST(GoScriptInBash, EveryByteLandsInItsDirectory) {
-  TempTree tree;
+  TempDir tree;
   tree.dirs("start");
   std::string start = tree.path("start");
   std::string goFile = tree.path("zib.go");
@@ -96,9 +97,9 @@ TEST(GoScriptInBash, EveryByteLandsInItsDirectory) {
       std::string word = escaped(dir);
       writeGoScript(goFile.c_str(), &changeDrive, "", word.c_str(), 1);
       EXPECT_EQ(sourceInBash(goFile, start, locale), dir + "\n");
-      EXPECT_FALSE(TempTree::exists(start + "/marker"));
-      EXPECT_FALSE(TempTree::exists(dir + "/marker"));
-      EXPECT_FALSE(TempTree::exists(tree.root() + "/marker"));
+      EXPECT_FALSE(pathExists(start + "/marker"));
+      EXPECT_FALSE(pathExists(dir + "/marker"));
+      EXPECT_FALSE(pathExists(tree.root() + "/marker"));
     }
   }
 }
@@ -156,26 +157,26 @@ TEST(WriteGoScript, Lines) {
       // A line break in BASH would make the rest of its value a command.
       {"/bin/bash\ntouch marker", 0, "cd /work/my\\ proj\n"},
   };
-  TempTree tree;
+  TempDir tree;
   std::string goFile = tree.path("zib.go");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.expected);
     if (row.bash) setenv("BASH", row.bash, 1);
     else unsetenv("BASH");
     writeGoScript(goFile.c_str(), &row.changeDrive, "d:", "/work/my\\ proj", 1);
-    EXPECT_EQ(TempTree::readFile(goFile), row.expected);
+    EXPECT_EQ(readFileOrMissing(goFile), row.expected);
   }
   unsetenv("BASH");
 }
 
 TEST(WriteGoScript, MakesItsDirectoryOneLevel) {
-  TempTree tree;
+  TempDir tree;
   int changeDrive = 0;
   std::string goFile = tree.path("new/zib.go");
   CaptureStderr();
   writeGoScript(goFile.c_str(), &changeDrive, "", "/x", 1);
   EXPECT_EQ(GetCapturedStderr(), "Zib: creating directory " + tree.path("new") + "\n");
-  EXPECT_EQ(TempTree::readFile(goFile), "cd /x\n");
+  EXPECT_EQ(readFileOrMissing(goFile), "cd /x\n");
 
   std::string deep = tree.path("a/b/zib.go");
   CaptureStderr();
@@ -183,34 +184,34 @@ TEST(WriteGoScript, MakesItsDirectoryOneLevel) {
   EXPECT_EQ(GetCapturedStderr(),
             "Zib: error: Permission denied to create directory " + tree.path("a/b") +
                 "\nZib: error: Write access to file " + deep + " denied.\n");
-  EXPECT_FALSE(TempTree::exists(deep));
+  EXPECT_FALSE(pathExists(deep));
 }
 
 TEST(WriteGoScript, DisabledTouchesNothing) {
-  TempTree tree;
+  TempDir tree;
   std::string goFile = tree.path("zib.go");
   tree.file("zib.go", "cd /old\n");
   int changeDrive = 0;
   writeGoScript(goFile.c_str(), &changeDrive, "", "/new", 0);
   writeIdleGoScript(goFile.c_str(), 0, "", 0);
-  EXPECT_EQ(TempTree::readFile(goFile), "cd /old\n");
+  EXPECT_EQ(readFileOrMissing(goFile), "cd /old\n");
   writeGoScript(tree.path("missing/zib.go").c_str(), &changeDrive, "", "/new", 0);
-  EXPECT_FALSE(TempTree::exists(tree.path("missing")));
+  EXPECT_FALSE(pathExists(tree.path("missing")));
 }
 
 TEST(WriteIdleGoScript, Lines) {
-  TempTree tree;
+  TempDir tree;
   std::string goFile = tree.path("zib.go");
   setenv("BASH", "/bin/bash", 1);
   writeIdleGoScript(goFile.c_str(), 1, "d:", 1);
-  EXPECT_EQ(TempTree::readFile(goFile), "cd d:\n");
+  EXPECT_EQ(readFileOrMissing(goFile), "cd d:\n");
   writeIdleGoScript(goFile.c_str(), 0, "d:", 1);
-  EXPECT_EQ(TempTree::readFile(goFile), "\n");
+  EXPECT_EQ(readFileOrMissing(goFile), "\n");
   unsetenv("BASH");
 }
 
 TEST(WriteIdleGoScript, UnwritableEndsTheProgramWithStatusZero) {
-  TempTree tree;
+  TempDir tree;
   tree.file("plain", "x");
   std::string goFile = tree.path("plain/zib.go");
   EXPECT_EXIT(
@@ -222,7 +223,7 @@ TEST(WriteIdleGoScript, UnwritableEndsTheProgramWithStatusZero) {
 }
 
 TEST(WriteGoScript, UnwritableReportsAndReturns) {
-  TempTree tree;
+  TempDir tree;
   tree.file("plain", "x");
   std::string goFile = tree.path("plain/zib.go");
   int changeDrive = 0;
@@ -235,7 +236,7 @@ TEST(WriteGoScript, UnwritableReportsAndReturns) {
 // A go script that can be made but not filled (a file size limit stands for a full disk) is reported with
 // the reason; the old script stays. The idle script then ends the program with status 0 as well.
 TEST(WriteGoScript, FailedWriteAfterTheOpenIsReported) {
-  TempTree tree;
+  TempDir tree;
   std::string goFile = tree.path("zib.go");
   tree.file("zib.go", "cd /old\n");
   std::string output = tree.path("output");
@@ -255,12 +256,12 @@ TEST(WriteGoScript, FailedWriteAfterTheOpenIsReported) {
   EXPECT_EQ(runInChild(limited([&] { writeGoScript(goFile.c_str(), &changeDrive, "", directory.c_str(), 1); }),
                        0, output),
             7);
-  EXPECT_EQ(TempTree::readFile(output), failed);
-  EXPECT_EQ(TempTree::readFile(goFile), "cd /old\n");
+  EXPECT_EQ(readFileOrMissing(output), failed);
+  EXPECT_EQ(readFileOrMissing(goFile), "cd /old\n");
   EXPECT_EQ(runInChild(limited([&] { writeIdleGoScript(goFile.c_str(), 1, directory.c_str(), 1); }), 0, output),
             0);
-  EXPECT_EQ(TempTree::readFile(output), failed);
-  EXPECT_EQ(TempTree::readFile(goFile), "cd /old\n");
+  EXPECT_EQ(readFileOrMissing(output), failed);
+  EXPECT_EQ(readFileOrMissing(goFile), "cd /old\n");
 }
 
 }  // namespace

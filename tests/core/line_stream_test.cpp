@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/tree_data.h"
-#include "temp_tree.h"
+#include "support/fixture.h"
 
 namespace zib {
 namespace {
@@ -65,7 +65,7 @@ TEST(ForEachLineOfFile, SameAsZibGetline) {
     seed = seed * 1103515245u + 12345u;
     return static_cast<size_t>((seed >> 16) % range);
   };
-  TempTree tree;
+  TempDir tree;
   std::string file = tree.path("lines.zib");
   for (int round = 0; round < 60; round++) {
     // Some rounds are larger than a read block, so that lines straddle its end.
@@ -82,7 +82,7 @@ TEST(ForEachLineOfFile, SameAsZibGetline) {
     }
     if (round % 2) content.pop_back();
     SCOPED_TRACE("round " + std::to_string(round));
-    TempTree::writeFile(file, content);
+    writeFile(file, content);
     std::vector<Line> got;
     CaptureStderr();
     ASSERT_EQ(forEachLineOfFile(file.c_str(), collect, &got), 0);
@@ -98,7 +98,7 @@ TEST(ForEachLineOfFile, SameAsZibGetline) {
 }
 
 TEST(ForEachLineOfFile, Failures) {
-  TempTree tree;
+  TempDir tree;
   tree.dirs("adir");
   std::vector<Line> got;
   EXPECT_EQ(forEachLineOfFile(tree.path("missing").c_str(), collect, &got), -1);

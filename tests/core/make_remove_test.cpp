@@ -18,8 +18,7 @@
 #include "core/tree_data.h"
 #include "paths/fs.h"
 #include "paths/path_rules.h"
-#include "dos_drives.h"
-#include "temp_tree.h"
+#include "support/fixture.h"
 
 using namespace zib;
 
@@ -100,7 +99,7 @@ class MakeRemove : public testing::Test {
   Output remove(const std::string& dir, int recursive, const std::string& input = "", int keepDrive = 1) {
     char path[kPathBufferSize];
     std::snprintf(path, sizeof path, "%s", dir.c_str());
-    TempTree::writeFile(tree.path("input"), input);
+    writeFile(tree.path("input"), input);
     EXPECT_NE(std::freopen(tree.path("input").c_str(), "r", stdin), nullptr);
     CaptureStdout();
     CaptureStderr();
@@ -120,7 +119,7 @@ class MakeRemove : public testing::Test {
   // result ends the child with that status).
   int removeInChild(const std::string& dir, int recursive, const std::string& output, int unprivileged,
                     const std::function<int()>& prepare) {
-    TempTree::writeFile(tree.path("input"), "y\n");
+    writeFile(tree.path("input"), "y\n");
     return runInChild(
         [&] {
           if (int failed = prepare()) _exit(failed);
@@ -133,7 +132,7 @@ class MakeRemove : public testing::Test {
         unprivileged, output);
   }
 
-  TempTree tree;
+  TempDir tree;
   std::string file;
 };
 
@@ -156,19 +155,19 @@ TEST_F(MakeRemove, MakeRecordsTheCanonicalPath) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.dir);
-    TempTree::writeFile(file, "/old\n");
+    writeFile(file, "/old\n");
     tree.enter(row.cwd);
     Output o = make(row.dir);
     EXPECT_EQ(o.err, row.errors);
     if (row.made.empty()) {
       EXPECT_EQ(o.out, "");
-      EXPECT_EQ(TempTree::readFile(file), "/old\n");
+      EXPECT_EQ(readFileOrMissing(file), "/old\n");
       continue;
     }
     const std::string made = tree.path(row.made);
     EXPECT_EQ(zib_isdir(made.c_str()), 0);
     EXPECT_EQ(o.out, "Zib: " + made + " added to file " + file + "\n");
-    EXPECT_EQ(TempTree::readFile(file), "/old\n" + made + "\n");
+    EXPECT_EQ(readFileOrMissing(file), "/old\n" + made + "\n");
     // The current directory is where it was.
     char cwd[4096];
     EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), tree.path(row.cwd));
@@ -187,7 +186,7 @@ TEST_F(MakeRemove, MakeOnAnotherDriveRecordsWithoutTheDrive) {
   // at the real root.
   file = "\\treedata.zib";
   const std::string onDriveD = tree.path("driveD/treedata.zib");
-  const int rootHeldOne = TempTree::exists("/treedata.zib");
+  const int rootHeldOne = pathExists("/treedata.zib");
   for (const Row& row : std::vector<Row>{{0, "/tmp/x"}, {1, "d:/tmp/x"}}) {
     SCOPED_TRACE(row.keepDrive);
     rmdir(tree.path("driveD/tmp/x").c_str());
@@ -199,19 +198,19 @@ TEST_F(MakeRemove, MakeOnAnotherDriveRecordsWithoutTheDrive) {
     EXPECT_EQ(getDrive(), 3);
     useLinuxRules();
     EXPECT_EQ(o.err, "");
-    EXPECT_EQ(TempTree::readFile(onDriveD), row.line + "\n");
+    EXPECT_EQ(readFileOrMissing(onDriveD), row.line + "\n");
     EXPECT_EQ(zib_isdir(tree.path("driveD/tmp/x").c_str()), 0);
   }
-  EXPECT_EQ(TempTree::exists("/treedata.zib"), rootHeldOne);
+  EXPECT_EQ(pathExists("/treedata.zib"), rootHeldOne);
 }
 
 TEST_F(MakeRemove, MakeRefusesALineBreakInTheName) {
   tree.enter("");
-  TempTree::writeFile(file, "/old\n");
+  writeFile(file, "/old\n");
   Output o = make("two\nlines");
   EXPECT_EQ(zib_isdir(tree.path("two\nlines").c_str()), 0);
   EXPECT_EQ(o.err, "Zib: error: " + tree.path("two\nlines") + " holds a line break and cannot be stored in a file.\n");
-  EXPECT_EQ(TempTree::readFile(file), "/old\n");
+  EXPECT_EQ(readFileOrMissing(file), "/old\n");
 }
 
 TEST_F(MakeRemove, RemoveEmptyDirectory) {
@@ -239,13 +238,13 @@ TEST_F(MakeRemove, RemoveEmptyDirectory) {
     tree.dirs("a/bc");
     tree.file("a/bc/file", "x");
     tree.file("a/f", "x");
-    TempTree::writeFile(file, records);
+    writeFile(file, records);
     tree.enter("");
     Output o = remove(row.arg, 0);
     EXPECT_EQ(o.out, row.out);
     EXPECT_EQ(o.err, row.err);
-    EXPECT_EQ(TempTree::readFile(file), row.after);
-    EXPECT_EQ(TempTree::exists(tree.path(row.arg)), row.existsAfter);
+    EXPECT_EQ(readFileOrMissing(file), row.after);
+    EXPECT_EQ(pathExists(tree.path(row.arg)), row.existsAfter);
   }
 }
 
@@ -271,7 +270,7 @@ TEST_F(MakeRemove, RemoveTreeRefusesTheRootOfADrive) {
     SCOPED_TRACE(row.word + " keepDrive " + std::to_string(row.keepDrive));
     tree.enter("");
     ASSERT_EQ(useDosDrives(tree, kDriveLetterDirs), 0);
-    TempTree::writeFile(file, "/x\n");
+    writeFile(file, "/x\n");
     Output o = remove(row.word, 1, "n\n", row.keepDrive);
     useLinuxRules();
     if (row.asked.empty()) {
@@ -308,15 +307,15 @@ TEST_F(MakeRemove, RemoveTreeAsksFirst) {
     tree.dirs("t/sub/deeper");
     tree.file("t/file", "x");
     tree.file("t/sub/deeper/file", "x");
-    TempTree::writeFile(file, "/x\n" + tree.path("t") + "\n" + tree.path("t/sub") + "\n");
+    writeFile(file, "/x\n" + tree.path("t") + "\n" + tree.path("t/sub") + "\n");
     tree.enter("");
     Output o = remove("t", 1, row.input);
     std::string expectedOut;
     for (int i = 0; i < row.asked; ++i) expectedOut += question;
     EXPECT_EQ(o.out, expectedOut);
     EXPECT_EQ(o.err, "");
-    EXPECT_EQ(TempTree::exists(tree.path("t")), row.removed == 0);
-    EXPECT_EQ(TempTree::readFile(file),
+    EXPECT_EQ(pathExists(tree.path("t")), row.removed == 0);
+    EXPECT_EQ(readFileOrMissing(file),
               row.removed ? "/x\n" : "/x\n" + tree.path("t") + "\n" + tree.path("t/sub") + "\n");
   }
 }
@@ -331,13 +330,13 @@ TEST_F(MakeRemove, RemoveTreeTakesReadOnlyAndHiddenFilesAndOnlyLinks) {
   tree.link(tree.path("outside"), "t/out");       // a link out of the tree: only the link goes
   tree.link("..", "t/.hidden/up");                 // a link to an ancestor: no loop
   tree.link(tree.path("outside/keep/file"), "t/filelink");
-  TempTree::writeFile(file, tree.path("t") + "\n");
+  writeFile(file, tree.path("t") + "\n");
   tree.enter("");
   Output o = remove(tree.path("t"), 1, "y\n");
   EXPECT_EQ(o.err, "");
-  EXPECT_FALSE(TempTree::exists(tree.path("t")));
-  EXPECT_EQ(TempTree::readFile(tree.path("outside/keep/file")), "precious");
-  EXPECT_EQ(TempTree::readFile(file), "");
+  EXPECT_FALSE(pathExists(tree.path("t")));
+  EXPECT_EQ(readFileOrMissing(tree.path("outside/keep/file")), "precious");
+  EXPECT_EQ(readFileOrMissing(file), "");
 }
 
 // A symbolic link to a directory is never followed: -r refuses it, -rmtree removes the link itself
@@ -369,15 +368,15 @@ TEST_F(MakeRemove, RemoveOfALinkNeverTouchesItsTarget) {
     SCOPED_TRACE(row.what);
     tree.dirs("outside/t/sub");
     tree.file("outside/t/sub/file", "precious");
-    if (!TempTree::exists(link)) tree.link(target, "elink");
-    TempTree::writeFile(file, records);
+    if (!pathExists(link)) tree.link(target, "elink");
+    writeFile(file, records);
     tree.enter("");
     Output o = remove(row.arg, row.recursive, row.input);
     EXPECT_EQ(o.out, row.out);
     EXPECT_EQ(o.err, row.err);
-    EXPECT_EQ(TempTree::readFile(file), row.after);
-    EXPECT_EQ(TempTree::exists(link), row.linkStays);
-    EXPECT_EQ(TempTree::readFile(tree.path("outside/t/sub/file")), "precious");
+    EXPECT_EQ(readFileOrMissing(file), row.after);
+    EXPECT_EQ(pathExists(link), row.linkStays);
+    EXPECT_EQ(readFileOrMissing(tree.path("outside/t/sub/file")), "precious");
   }
 }
 
@@ -390,14 +389,14 @@ TEST_F(MakeRemove, LinkInADirectoryThatCannotBeListed) {
   tree.link(tree.path("outside/t"), "p/elink");
   for (const char* p : {"", "p", "outside", "outside/t"}) chown(tree.path(p).c_str(), 65534, 65534);
   lchown(tree.path("p/elink").c_str(), 65534, 65534);
-  TempTree::writeFile(file, "/x\n");
+  writeFile(file, "/x\n");
   chown(file.c_str(), 65534, 65534);
   chmod(tree.path("p").c_str(), 0311);
   for (int recursive : {0, 1}) {
     SCOPED_TRACE(recursive);
     EXPECT_EQ(removeAsNobody(tree.path("p/elink"), recursive, tree.path("output")), 0);
     EXPECT_EQ(zib_isdir(tree.path("outside/t").c_str()), 0);
-    EXPECT_EQ(TempTree::exists(tree.path("p/elink")), recursive == 0) << TempTree::readFile(tree.path("output"));
+    EXPECT_EQ(pathExists(tree.path("p/elink")), recursive == 0) << readFileOrMissing(tree.path("output"));
   }
   chmod(tree.path("p").c_str(), 0755);
 }
@@ -416,13 +415,13 @@ TEST_F(MakeRemove, RemoveTreeOfAnyDepth) {
     SCOPED_TRACE(row.levels);
     tree.dirs("deep");
     makeChain(top, row.levels);
-    TempTree::writeFile(file, "/x\n" + top + "\n" + top + "/d\n" + top + "/d/d\n");
+    writeFile(file, "/x\n" + top + "\n" + top + "/d\n" + top + "/d/d\n");
     tree.enter("");
     int status = removeInChild(top, 1, output, 0, [&] { return row.openFiles ? limitOpenFiles(row.openFiles) : 0; });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(TempTree::readFile(output), "Zib: Recursively remove " + top + "  Are you sure? y/n :");
-    EXPECT_FALSE(TempTree::exists(top));
-    EXPECT_EQ(TempTree::readFile(file), "/x\n");
+    EXPECT_EQ(readFileOrMissing(output), "Zib: Recursively remove " + top + "  Are you sure? y/n :");
+    EXPECT_FALSE(pathExists(top));
+    EXPECT_EQ(readFileOrMissing(file), "/x\n");
     removeChain(top);
   }
 }
@@ -439,17 +438,17 @@ TEST_F(MakeRemove, RemoveTreeOfAnyDepthKeepsWhatItCannotRemove) {
   tree.file("t/theirs/file", "x");
   makeChain(tree.path("t/mine"), 1100, 65534);
   for (const char* p : {"", "t", "t/mine"}) chown(tree.path(p).c_str(), 65534, 65534);
-  TempTree::writeFile(file, "/x\n" + t + "\n" + t + "/mine\n" + t + "/mine/d\n" + t + "/theirs\n");
+  writeFile(file, "/x\n" + t + "\n" + t + "/mine\n" + t + "/mine/d\n" + t + "/theirs\n");
   chown(file.c_str(), 65534, 65534);
   const std::string output = tree.path("output");
   EXPECT_EQ(removeInChild(t, 1, output, 1, [] { return limitOpenFiles(1024); }), 0);
-  EXPECT_EQ(TempTree::readFile(output), "Zib: Recursively remove " + t + "  Are you sure? y/n :" +
+  EXPECT_EQ(readFileOrMissing(output), "Zib: Recursively remove " + t + "  Are you sure? y/n :" +
                                             "Zib: error: Permission denied to remove file file\n"
                                             "Zib: error: Permission denied to remove directory theirs\n"
                                             "Zib: error: Permission denied to remove directory " + t + "\n");
-  EXPECT_FALSE(TempTree::exists(tree.path("t/mine")));
-  EXPECT_TRUE(TempTree::exists(tree.path("t/theirs/file")));
-  EXPECT_EQ(TempTree::readFile(file), "/x\n" + t + "\n" + t + "/theirs\n");
+  EXPECT_FALSE(pathExists(tree.path("t/mine")));
+  EXPECT_TRUE(pathExists(tree.path("t/theirs/file")));
+  EXPECT_EQ(readFileOrMissing(file), "/x\n" + t + "\n" + t + "/theirs\n");
   removeChain(tree.path("t/mine"));
 }
 
@@ -463,7 +462,7 @@ TEST_F(MakeRemove, RemoveTreeNamesTheCauseOfWhatStays) {
   tree.dirs("t/gone/sub");
   tree.file("t/files/bound", "");
   tree.file("t/plain", "x");
-  TempTree::writeFile(file, "/x\n" + t + "\n" + t + "/files\n" + t + "/gone\n" + t + "/gone/sub\n" + t +
+  writeFile(file, "/x\n" + t + "\n" + t + "/files\n" + t + "/gone\n" + t + "/gone/sub\n" + t +
                                 "/mnt\n");
   const std::string output = tree.path("output");
   int status = removeInChild(t, 1, output, 0, [&] {
@@ -472,13 +471,13 @@ TEST_F(MakeRemove, RemoveTreeNamesTheCauseOfWhatStays) {
         mount(tree.path("t/plain").c_str(), tree.path("t/files/bound").c_str(), nullptr, MS_BIND, nullptr) != 0) {
       return 95;
     }
-    TempTree::writeFile(tree.path("t/mnt/inside"), "x");
+    writeFile(tree.path("t/mnt/inside"), "x");
     return 0;
   });
   if (status == 95) GTEST_SKIP() << "no mount namespace here";
   EXPECT_EQ(status, 0);
   const std::string question = "Zib: Recursively remove " + t + "  Are you sure? y/n :";
-  std::string printed = TempTree::readFile(output);
+  std::string printed = readFileOrMissing(output);
   ASSERT_EQ(printed.substr(0, question.size()), question);
   std::vector<std::string> lines = linesOf(printed.substr(question.size()));
   // The entries of the top come in the order the file system lists them; the top comes last.
@@ -491,19 +490,19 @@ TEST_F(MakeRemove, RemoveTreeNamesTheCauseOfWhatStays) {
                        "Zib: error: cannot remove directory mnt: Device or resource busy",
                        "Zib: error: cannot remove file bound: Device or resource busy",
                    }));
-  EXPECT_FALSE(TempTree::exists(tree.path("t/gone")));
-  EXPECT_FALSE(TempTree::exists(tree.path("t/plain")));
-  EXPECT_EQ(TempTree::readFile(file), "/x\n" + t + "\n" + t + "/files\n" + t + "/mnt\n");
+  EXPECT_FALSE(pathExists(tree.path("t/gone")));
+  EXPECT_FALSE(pathExists(tree.path("t/plain")));
+  EXPECT_EQ(readFileOrMissing(file), "/x\n" + t + "\n" + t + "/files\n" + t + "/mnt\n");
 }
 
 TEST_F(MakeRemove, RemoveTreeOnAFileAsksNothing) {
   tree.file("plain", "");
-  TempTree::writeFile(file, "/x\n");
+  writeFile(file, "/x\n");
   tree.enter("");
   Output o = remove("plain", 1, "y\n");
   EXPECT_EQ(o.out, "");
   EXPECT_EQ(o.err, "Zib: plain is not a directory.\n");
-  EXPECT_TRUE(TempTree::exists(tree.path("plain")));
+  EXPECT_TRUE(pathExists(tree.path("plain")));
 }
 
 TEST_F(MakeRemove, RemoveTreeContentsEmptiesButKeepsTheDirectory) {
@@ -515,8 +514,8 @@ TEST_F(MakeRemove, RemoveTreeContentsEmptiesButKeepsTheDirectory) {
   char cwd[4096];
   EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), tree.root());
   EXPECT_EQ(zib_isdir(tree.path("t").c_str()), 0);
-  EXPECT_FALSE(TempTree::exists(tree.path("t/a")));
-  EXPECT_FALSE(TempTree::exists(tree.path("t/g")));
+  EXPECT_FALSE(pathExists(tree.path("t/a")));
+  EXPECT_FALSE(pathExists(tree.path("t/g")));
   // A directory that cannot be entered: nothing happens, the current directory stays.
   removeTreeContents("missing");
   removeTreeContents(nullptr);
@@ -552,13 +551,13 @@ TEST_F(MakeRemove, FromACurrentDirectoryWithALongPath) {
     SCOPED_TRACE(row.what);
     tree.dirs("t/sub");
     tree.dirs(deep + "/here");
-    TempTree::writeFile(file, records);
+    writeFile(file, records);
     tree.enter(deep);
     Output o = row.recursive < 0 ? make(row.arg) : remove(row.arg, row.recursive, "y\n");
     EXPECT_EQ(o.out, row.out);
     EXPECT_EQ(o.err, row.err);
-    EXPECT_EQ(TempTree::readFile(file), row.after);
-    EXPECT_EQ(TempTree::exists(row.arg == "here" ? tree.path(deep + "/here") : row.arg), row.existsAfter);
+    EXPECT_EQ(readFileOrMissing(file), row.after);
+    EXPECT_EQ(pathExists(row.arg == "here" ? tree.path(deep + "/here") : row.arg), row.existsAfter);
     char cwd[4096];
     EXPECT_EQ(std::string(getcwd(cwd, sizeof cwd)), tree.path(deep));
     rmdir(tree.path("t/new").c_str());
@@ -583,18 +582,18 @@ TEST_F(MakeRemove, PartlyFailedRemovalKeepsTheRecordsOfWhatStillExists) {
   const std::string records = "/gone/elsewhere\n" + overlong + "\n" + tree.path("t") + "\n" + tree.path("t/mine") + "\n" +
                               tree.path("t/mine/gone") + "\n" + tree.path("t/theirs") + "\n" +
                               tree.path("t-gone") + "\n";
-  TempTree::writeFile(file, records);
+  writeFile(file, records);
   chown(tree.path("").c_str(), 65534, 65534);
   const std::string output = tree.path("output");
   EXPECT_EQ(removeAsNobody(tree.path("t"), 1, output), 0);
-  std::string printed = TempTree::readFile(output);
+  std::string printed = readFileOrMissing(output);
   EXPECT_NE(printed.find("Zib: error: Permission denied to remove file file\n"), std::string::npos) << printed;
   EXPECT_NE(printed.find("Zib: error: Permission denied to remove directory theirs\n"), std::string::npos);
   EXPECT_NE(printed.find("Zib: error: Permission denied to remove directory " + tree.path("t") + "\n"),
             std::string::npos);
-  EXPECT_FALSE(TempTree::exists(tree.path("t/mine")));
-  EXPECT_TRUE(TempTree::exists(tree.path("t/theirs/file")));
-  EXPECT_EQ(TempTree::readFile(file), "/gone/elsewhere\n" + overlong + "\n" + tree.path("t") + "\n" +
+  EXPECT_FALSE(pathExists(tree.path("t/mine")));
+  EXPECT_TRUE(pathExists(tree.path("t/theirs/file")));
+  EXPECT_EQ(readFileOrMissing(file), "/gone/elsewhere\n" + overlong + "\n" + tree.path("t") + "\n" +
                                           tree.path("t/theirs") +
                                           "\n" + tree.path("t-gone") + "\n");
 }

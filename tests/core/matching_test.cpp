@@ -15,8 +15,7 @@
 #include "core/tree_data.h"
 #include "paths/matcher.h"
 #include "paths/path_rules.h"
-#include "dos_drives.h"
-#include "temp_tree.h"
+#include "support/fixture.h"
 
 namespace zib {
 namespace {
@@ -36,7 +35,7 @@ struct Options {
 };
 
 // Matches `pattern` against tree files holding `files` (in order) and returns both lists.
-Lists matchFiles(const TempTree& tree, const std::vector<std::string>& files, const std::string& pattern,
+Lists matchFiles(const TempDir& tree, const std::vector<std::string>& files, const std::string& pattern,
                  const Options& options) {
   nameset* perfect = namesetNew();
   nameset* wild = namesetNew();
@@ -44,7 +43,7 @@ Lists matchFiles(const TempTree& tree, const std::vector<std::string>& files, co
   nameset* filters = namesetOf(options.filters);
   for (size_t i = 0; i < files.size(); i++) {
     std::string name = tree.path("tree" + std::to_string(i) + ".zib");
-    TempTree::writeFile(name, files[i]);
+    writeFile(name, files[i]);
     matchTreeFile(pattern.c_str(), name.c_str(), options.ignoreCase, perfect, wild, banned, filters, 0,
                   options.wildOnly);
   }
@@ -113,7 +112,7 @@ TEST(MatchTreeFile, Table) {
       {"a line of 1027 characters at the end", {"/" + std::string(1022, 'y') + "/src"}, "src", {}, {{"/" + std::string(1022, 'y') + "/src"}, {}}},
       {"cut right after the name", {"/" + std::string(1022, 'y') + "/srcx\n"}, "src", {}, {{}, {}}},
   };
-  TempTree tree;
+  TempDir tree;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     CaptureStderr();
@@ -125,7 +124,7 @@ TEST(MatchTreeFile, Table) {
 }
 
 TEST(MatchTreeFile, CutLinesAreReported) {
-  TempTree tree;
+  TempDir tree;
   CaptureStderr();
   matchFiles(tree, {"/" + std::string(1026, 'x') + "\n/" + std::string(2100, 'x') + "\n/ok\n"}, "ok", {});
   EXPECT_EQ(GetCapturedStderr(),
@@ -136,7 +135,7 @@ TEST(MatchTreeFile, CutLinesAreReported) {
 // A file that cannot be opened or read adds nothing, with the message of each case; a file that
 // need not be there (matchOptionalTreeFile) is passed over in silence either way.
 TEST(MatchTreeFile, UnreadableFileIsReported) {
-  TempTree tree;
+  TempDir tree;
   tree.dirs("adir");
   struct Row {
     std::string file;
@@ -171,7 +170,7 @@ TEST(MatchTreeFile, RelativeFile) {
     std::string pattern;
     Lists expected;
   };
-  TempTree tree;
+  TempDir tree;
   tree.dirs("p");
   std::string file = tree.path("p/rtdata.zib");
   // Lines that fill a path buffer with the prefix, and one character more.
@@ -207,7 +206,7 @@ TEST(MatchTreeFile, RelativeFile) {
 // A file of several blocks, with lines across the block ends, carriage returns in one part and a
 // cut line in another, gives every line in order.
 TEST(MatchTreeFile, BigFileInBlocks) {
-  TempTree tree;
+  TempDir tree;
   std::string content;
   std::vector<std::string> expected;
   for (int i = 0; content.size() < 3500000; i++) {
@@ -288,7 +287,7 @@ TEST(MatchTreeFile, SameAsTheRules) {
     lines.push_back(line);
     content += line + "\n";
   }
-  TempTree tree;
+  TempDir tree;
   for (int i = 0; i < 3000; i++) {
     std::string pattern;
     for (size_t n = 1 + next(5); n > 0; n--) pattern += patternBytes[next(patternBytes.size())];
@@ -319,7 +318,7 @@ TEST(MatchTreeFile, DosRules) {
       // Every root is a perfect match of '/', not only the first.
       {"c:/\nd:/\nc:/a\n", "/", {{"c:/", "d:/"}, {}}},
   };
-  TempTree tree;
+  TempDir tree;
   ASSERT_EQ(useDosDrives(tree), 0);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.pattern);
@@ -370,7 +369,7 @@ TEST(FailsFilter, Table) {
 }
 
 TEST(NextMatchAfterCwd, CyclesThroughTheSortedMatches) {
-  TempTree tree;
+  TempDir tree;
   for (const char* d : {"a", "b", "c", "d"}) tree.dirs(d);
   struct Row {
     std::vector<std::string> matches;  // as found, before sorting
@@ -408,7 +407,7 @@ TEST(NextMatchAfterCwd, CyclesThroughTheSortedMatches) {
 
 // A current directory that is gone cannot be read: it is no entry, not the root.
 TEST(NextMatchAfterCwd, UnreadableCurrentDirectory) {
-  TempTree tree;
+  TempDir tree;
   tree.dirs("gone");
   int keepDrive = 1;
   nameset* list = namesetOf({"/", tree.path("x")});

@@ -13,8 +13,7 @@
 #include "core/run_state.h"
 #include "core/startup.h"
 #include "paths/path_rules.h"
-#include "dos_drives.h"
-#include "temp_tree.h"
+#include "support/fixture.h"
 
 using namespace zib;
 
@@ -106,7 +105,7 @@ class Options : public testing::Test {
     return result;
   }
 
-  TempTree tree;
+  TempDir tree;
 };
 
 const std::string kLong = "/" + std::string(1027, 'l');
@@ -321,7 +320,7 @@ TEST_F(Options, WordsThatEndTheRun) {
     EXPECT_EQ(result.find("dir="), std::string::npos);
     EXPECT_EQ(out.substr(0, row.firstLine.size()), row.firstLine);
     EXPECT_EQ(errors, "");
-    EXPECT_EQ(TempTree::readFile(tree.path("zib.go")), "\n");
+    EXPECT_EQ(readFileOrMissing(tree.path("zib.go")), "\n");
   }
 }
 
@@ -329,7 +328,7 @@ TEST_F(Options, EndsWriteNoGoScriptWithGN) {
   tree.file("zib.go", "cd /old\n");
   std::string out, errors;
   EXPECT_EQ(loop({"-GN", "-h"}, &out, &errors), "next=end G=0");
-  EXPECT_EQ(TempTree::readFile(tree.path("zib.go")), "cd /old\n");
+  EXPECT_EQ(readFileOrMissing(tree.path("zib.go")), "cd /old\n");
 }
 
 }  // namespace

@@ -12,27 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "paths/path_rules.h"
-#include "dos_drives.h"
-#include "temp_tree.h"
+#include "support/fixture.h"
 
 namespace zib {
 namespace {
 
 using namespace std::string_literals;
-
-std::vector<std::string> entriesOf(const ZibStack* stack) {
-  std::vector<std::string> entries;
-  for (int i = 0; i < stack->size; i++) entries.push_back(stack->dir[i] ? stack->dir[i] : "(null)");
-  return entries;
-}
-
-ZibStack* stackOf(const std::vector<std::string>& entries, int lastadded, int current, int maxsize = 10) {
-  ZibStack* stack = ZibStackNew(maxsize);
-  for (const std::string& e : entries) addToZibStackDir(textNew(e.c_str()), stack);
-  stack->lastadded = lastadded;
-  stack->current = current;
-  return stack;
-}
 
 TEST(StackMoves, RingTable) {
   struct Row {
@@ -61,7 +46,7 @@ TEST(StackMoves, RingTable) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(1, row.sign) + std::to_string(row.steps) + " from " + std::to_string(row.current));
-    ZibStack* stack = stackOf({"/d1", "/d2", "/d3"}, 2, row.current);
+    ZibStack* stack = stackOf(10, {"/d1", "/d2", "/d3"}, 2, row.current);
     text reached = row.sign == '-' ? stackPush(stack, row.steps) : stackPop(stack, row.steps);
     ASSERT_NE(reached, nullptr);
     EXPECT_EQ(std::string(reached), row.reached);
@@ -72,11 +57,11 @@ TEST(StackMoves, RingTable) {
 }
 
 TEST(StackMoves, NothingToReach) {
-  ZibStack* empty = stackOf({}, -1, -1);
+  ZibStack* empty = stackOf(10, {}, -1, -1);
   EXPECT_EQ(stackPush(empty, 1), nullptr);
   EXPECT_EQ(stackPop(empty, 1), nullptr);
   EXPECT_EQ(stackPush(nullptr, 1), nullptr);
-  ZibStack* overfull = stackOf({"/a", "/b"}, 0, 0, 1);
+  ZibStack* overfull = stackOf(1, {"/a", "/b"}, 0, 0);
   EXPECT_EQ(stackPop(overfull, 1), nullptr);
   EXPECT_EQ(overfull->current, 0);
   freeZibStack(empty, 1);
@@ -111,7 +96,7 @@ TEST(StackAdd, RingRule) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::PrintToString(row.expected));
-    ZibStack* stack = stackOf(row.entries, row.lastadded, row.current, row.maxsize);
+    ZibStack* stack = stackOf(row.maxsize, row.entries, row.lastadded, row.current);
     stackAdd(stack, "/new");
     EXPECT_EQ(entriesOf(stack), row.expected);
     EXPECT_EQ(stack->lastadded, row.slot);
@@ -167,7 +152,7 @@ TEST(StackFile, ReadTable) {
       {"entry holding a NUL", "1 0\n/a\0b\n/c\n"s, 10, 0, 0, {"/c"}, ""},
       {"entry ending in a NUL", "0 0\n/a\0\n/b\n"s, 10, 0, 0, {"/b"}, ""},
   };
-  TempTree tree;
+  TempDir tree;
   std::string file = tree.path("stack.zib");
   std::string copy = tree.path("copy.zib");
   for (const Row& row : rows) {
@@ -190,7 +175,7 @@ TEST(StackFile, ReadTable) {
     EXPECT_EQ(again->lastadded, row.lastadded);
     EXPECT_EQ(again->current, row.current);
     if (row.maxsize <= 0) {
-      EXPECT_FALSE(TempTree::exists(copy));
+      EXPECT_FALSE(pathExists(copy));
     }
     freeZibStack(stack, 1);
     freeZibStack(again, 1);
@@ -198,7 +183,7 @@ TEST(StackFile, ReadTable) {
 }
 
 TEST(StackFile, MissingOrUnreadableIsEmptyAndSilent) {
-  TempTree tree;
+  TempDir tree;
   tree.dirs("adir");
   for (const std::string& name : {tree.path("missing.zib"), tree.path("adir")}) {
     SCOPED_TRACE(name);
@@ -230,29 +215,29 @@ TEST(StackFile, WriteTable) {
       {"no more lines than slots", {"/a", "/b", "/c"}, 1, 0, 2, 0, "1 0\n/a\n/b\n"},
       {"stack size 0 touches nothing", {"/a"}, 0, 0, 0, 0, "kept"},
   };
-  TempTree tree;
+  TempDir tree;
   std::string file = tree.path("stack.zib");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     tree.file("stack.zib", "kept");
-    ZibStack* stack = stackOf(row.entries, row.lastadded, row.current, row.maxsize);
+    ZibStack* stack = stackOf(row.maxsize, row.entries, row.lastadded, row.current);
     if (row.addFirst) stackAdd(stack, "/ten");
     EXPECT_EQ(stackWrite(stack, file.c_str()), 0);
-    EXPECT_EQ(TempTree::readFile(file), row.expected);
+    EXPECT_EQ(readFileOrMissing(file), row.expected);
     freeZibStack(stack, 1);
   }
 }
 
 // The stack file is read where it was written, on its drive under the DOS rules.
 TEST(StackFile, WrittenAndReadOnADrive) {
-  TempTree tree;
+  TempDir tree;
   ASSERT_EQ(useDosDrives(tree), 0);
-  ZibStack* written = stackOf({"c:/a", "d:/b"}, 1, 0);
+  ZibStack* written = stackOf(10, {"c:/a", "d:/b"}, 1, 0);
   EXPECT_EQ(stackWrite(written, "d:/stack.zib"), 0);
   ZibStack* read = ZibStackNew(10);
   stackRead(read, "d:\\stack.zib");
   useLinuxRules();
-  EXPECT_EQ(TempTree::readFile(tree.path("d/stack.zib")), "1 0\nc:/a\nd:/b\n");
+  EXPECT_EQ(readFileOrMissing(tree.path("d/stack.zib")), "1 0\nc:/a\nd:/b\n");
   EXPECT_EQ(entriesOf(read), (std::vector<std::string>{"c:/a", "d:/b"}));
   EXPECT_EQ(read->lastadded, 1);
   EXPECT_EQ(read->current, 0);
@@ -261,9 +246,9 @@ TEST(StackFile, WrittenAndReadOnADrive) {
 }
 
 TEST(StackFile, WriteFailureIsReported) {
-  TempTree tree;
+  TempDir tree;
   tree.file("plain", "x");
-  ZibStack* stack = stackOf({"/a"}, 0, 0);
+  ZibStack* stack = stackOf(10, {"/a"}, 0, 0);
   std::string bad = tree.path("plain/stack.zib");
   CaptureStderr();
   EXPECT_EQ(stackWrite(stack, bad.c_str()), 0);
@@ -274,11 +259,11 @@ TEST(StackFile, WriteFailureIsReported) {
 // A stack file that can be made but not filled (here a file size limit stands for a full disk) is
 // reported with the reason, and the old file stays as it was.
 TEST(StackFile, FailedWriteAfterTheOpenIsReported) {
-  TempTree tree;
+  TempDir tree;
   std::string file = tree.path("stack.zib");
   tree.file("stack.zib", "0 0\n/old\n");
   std::string output = tree.path("output");
-  ZibStack* stack = stackOf({"/" + std::string(2000, 'a')}, 0, 0);
+  ZibStack* stack = stackOf(10, {"/" + std::string(2000, 'a')}, 0, 0);
   int status = runInChild(
       [&] {
         setenv("LC_ALL", "C", 1);
@@ -288,8 +273,8 @@ TEST(StackFile, FailedWriteAfterTheOpenIsReported) {
       0, output);
   freeZibStack(stack, 1);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(TempTree::readFile(output), "Zib: error: writing file " + file + " failed: File too large\n");
-  EXPECT_EQ(TempTree::readFile(file), "0 0\n/old\n");
+  EXPECT_EQ(readFileOrMissing(output), "Zib: error: writing file " + file + " failed: File too large\n");
+  EXPECT_EQ(readFileOrMissing(file), "0 0\n/old\n");
 }
 
 TEST(StackSteps, Table) {
@@ -325,10 +310,10 @@ int chooseInChild(ZibStack* stack, int stdoutMode, const std::string& answer, co
 }
 
 TEST(DisplayStack, StandardOutputForms) {
-  TempTree tree;
+  TempDir tree;
   std::string output = tree.path("out.txt");
   // A full ring of three: the newest in slot 0, so the list starts at slot 1; current is slot 2.
-  ZibStack* stack = stackOf({"/new", "/old", "/mid"}, 0, 2, 3);
+  ZibStack* stack = stackOf(3, {"/new", "/old", "/mid"}, 0, 2);
   struct Row {
     int stdoutMode;
     std::string answer;
@@ -347,7 +332,7 @@ TEST(DisplayStack, StandardOutputForms) {
     SCOPED_TRACE(row.stdoutMode);
     EXPECT_EQ(chooseInChild(stack, row.stdoutMode, row.answer, output), row.status);
     if (!row.printed.empty()) {
-      EXPECT_EQ(TempTree::readFile(output), row.printed);
+      EXPECT_EQ(readFileOrMissing(output), row.printed);
     }
   }
   freeZibStack(stack, 1);

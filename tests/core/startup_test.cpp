@@ -17,8 +17,7 @@
 #include "containers/nameset.h"
 #include "core/run_state.h"
 #include "paths/path_rules.h"
-#include "dos_drives.h"
-#include "temp_tree.h"
+#include "support/fixture.h"
 
 using namespace zib;
 
@@ -163,7 +162,7 @@ TEST_F(Startup, NoHomeAnywhere) {
       {1, "home=/ keep=0 scan=/ tree=/treedata.zib extra=/extra.zib ban=/ban.zib alias=/alias.zib "
           "go=c:/zib.go stack=c:/stack.zib users=//users"},
   };
-  TempTree tree;
+  TempDir tree;
   const std::string output = tree.path("output");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.dosRules ? "DOS rules" : "Linux rules");
@@ -179,7 +178,7 @@ TEST_F(Startup, NoHomeAnywhere) {
         },
         0, output);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(TempTree::readFile(output), row.expected);
+    EXPECT_EQ(readFileOrMissing(output), row.expected);
   }
 }
 
@@ -315,7 +314,7 @@ TEST_F(Startup, EnvironmentLists) {
 }
 
 TEST_F(Startup, ListsAndFlagsOfANewRun) {
-  TempTree tree;
+  TempDir tree;
   tree.file("ban.zib", "/banned/one\n\n/banned//two/\n");
   setenv("ZIBHOME", tree.root().c_str(), 1);
   setenv("ZIBBAN", "/env/ban", 1);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,7 @@
 #include "paths/fixpath.h"
 #include "paths/fs.h"
 #include "paths/path_rules.h"
-#include "dos_drives.h"
-#include "temp_tree.h"
+#include "support/fixture.h"
 
 using namespace zib;
 
@@ -57,7 +57,7 @@ class TreeData : public testing::Test {
     return result;
   }
 
-  TempTree tree;
+  TempDir tree;
 };
 
 TEST_F(TreeData, GetlineReadsBoundedLines) {
@@ -212,7 +212,7 @@ TEST_F(TreeData, DropPathUnderDosRules) {
   dropPathFromTreeFile("d:\\treedata.zib", "/a");
   EXPECT_EQ(GetCapturedStderr(), "");
   useLinuxRules();
-  EXPECT_EQ(TempTree::readFile(tree.path("d/treedata.zib")), "/c\n");
+  EXPECT_EQ(readFileOrMissing(tree.path("d/treedata.zib")), "/c\n");
 }
 
 TEST_F(TreeData, LoadRelativeTreeFilePutsItsDirectoryInFront) {
@@ -243,7 +243,7 @@ TEST_F(TreeData, LoadRelativeTreeFilePutsItsDirectoryInFront) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file + " " + row.content.substr(0, 20));
-    if (row.result == 0) TempTree::writeFile(row.file, row.content);
+    if (row.result == 0) writeFile(row.file, row.content);
     nameset* list = namesetNew();
     CaptureStderr();
     EXPECT_EQ(loadRelativeTreeFile(row.file.c_str(), list), row.result);
@@ -300,7 +300,7 @@ TEST_F(TreeData, AppendCwdWithAndWithoutParents) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.cwd + " parents " + std::to_string(row.withParents));
-    TempTree::writeFile(file, "/old\n");
+    writeFile(file, "/old\n");
     ASSERT_EQ(chdir(row.cwd.c_str()), 0);
     int keepDrive = 1;
     CaptureStdout();
@@ -312,7 +312,7 @@ TEST_F(TreeData, AppendCwdWithAndWithoutParents) {
       expected.push_back(line);
       messages += "Zib: " + line + " added to file " + file + "\n";
     }
-    EXPECT_EQ(linesOf(TempTree::readFile(file)), expected);
+    EXPECT_EQ(linesOf(readFileOrMissing(file)), expected);
     EXPECT_EQ(out, messages);
   }
 }
@@ -341,7 +341,7 @@ TEST_F(TreeData, AppendCwdRefusals) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.cwd + " -> " + row.file);
-    TempTree::writeFile(file, "/old\n");
+    writeFile(file, "/old\n");
     ASSERT_EQ(chdir(row.cwd.c_str()), 0);
     int keepDrive = 1;
     CaptureStdout();
@@ -349,7 +349,7 @@ TEST_F(TreeData, AppendCwdRefusals) {
     appendCwdToFile(row.file.c_str(), &keepDrive, 1);
     EXPECT_EQ(GetCapturedStderr(), row.errors);
     EXPECT_EQ(GetCapturedStdout(), "");
-    EXPECT_EQ(TempTree::readFile(file), "/old\n");
+    EXPECT_EQ(readFileOrMissing(file), "/old\n");
   }
 }
 
@@ -379,7 +379,7 @@ TEST_F(TreeData, AppendUnderAFileSizeLimit) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    TempTree::writeFile(file, old);
+    writeFile(file, old);
     const std::string out = tree.path("out");
     const std::string err = tree.path("err");
     int status = runInChild([&] {
@@ -390,9 +390,9 @@ TEST_F(TreeData, AppendUnderAFileSizeLimit) {
       appendCwdToFile(file.c_str(), &keepDrive, row.withParents);
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(TempTree::readFile(err), failed);
-    EXPECT_EQ(TempTree::readFile(out), row.out);
-    EXPECT_EQ(TempTree::readFile(file), old + row.appended);
+    EXPECT_EQ(readFileOrMissing(err), failed);
+    EXPECT_EQ(readFileOrMissing(out), row.out);
+    EXPECT_EQ(readFileOrMissing(file), old + row.appended);
   }
 }
 
@@ -416,7 +416,7 @@ TEST_F(TreeData, AppendCwdKeepsOrDropsTheDrive) {
     appendCwdToFile(file.c_str(), &keepDrive, 0);
     EXPECT_EQ(GetCapturedStdout(), "Zib: " + row.line + " added to file " + file + "\n");
     useLinuxRules();
-    EXPECT_EQ(TempTree::readFile(hostFile), row.line + "\n");
+    EXPECT_EQ(readFileOrMissing(hostFile), row.line + "\n");
     unlink(hostFile.c_str());
   }
 }
@@ -445,7 +445,7 @@ TEST_F(TreeData, BanEntryIsTheDirectoryAsALiteral) {
     appendCwdToBanFile(file.c_str(), &keepDrive);
     std::string entry = tree.root() + row.entrySuffix;
     EXPECT_EQ(GetCapturedStdout(), "Zib: " + entry + " added to file " + file + "\n");
-    EXPECT_EQ(TempTree::readFile(file), entry + "\n");
+    EXPECT_EQ(readFileOrMissing(file), entry + "\n");
     nameset* banned = namesetNew();
     loadTreeFile(file.c_str(), banned, 1);
     EXPECT_EQ(indexOfCoveringPattern(tree.path(row.name).c_str(), banned), 0);
@@ -521,12 +521,12 @@ TEST_F(TreeData, WriteNamesetToFile) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file + " " + std::to_string(row.list.size()));
-    TempTree::writeFile(file, "/old\n");
+    writeFile(file, "/old\n");
     nameset* list = namesetOf(row.list);
     CaptureStderr();
     EXPECT_EQ(writeNamesetToFile(row.file.c_str(), list), row.result);
     EXPECT_EQ(GetCapturedStderr(), row.errors);
-    EXPECT_EQ(TempTree::readFile(row.file), row.content);
+    EXPECT_EQ(readFileOrMissing(row.file), row.content);
     freeNameset(list, 1);
   }
 }
@@ -554,10 +554,10 @@ TEST_F(TreeData, DropPathRewritesTheFile) {
   const std::string file = tree.path("treedata.zib");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.content);
-    TempTree::writeFile(file, row.content);
+    writeFile(file, row.content);
     chmod(file.c_str(), 0640);
     dropPathFromTreeFile(file.c_str(), row.path.c_str());
-    EXPECT_EQ(TempTree::readFile(file), row.after);
+    EXPECT_EQ(readFileOrMissing(file), row.after);
     struct stat st;
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -591,13 +591,13 @@ TEST_F(TreeData, RewriteTreeFileAsksAboutEveryRecord) {
   const std::string file = tree.path("treedata.zib");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    TempTree::writeFile(file, row.content);
+    writeFile(file, row.content);
     CaptureStderr();
     EXPECT_EQ(rewriteTreeFile(file.c_str(), keepsAllBut, row.dropped.c_str(),
                               row.onlyWhenDropped),
               row.result);
     EXPECT_EQ(GetCapturedStderr(), "");
-    EXPECT_EQ(TempTree::readFile(file), row.after);
+    EXPECT_EQ(readFileOrMissing(file), row.after);
   }
 }
 
@@ -609,7 +609,7 @@ TEST_F(TreeData, DropPathThroughASymlinkKeepsTheLink) {
   struct stat st;
   ASSERT_EQ(lstat(tree.path("link.zib").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
-  EXPECT_EQ(TempTree::readFile(tree.path("real/treedata.zib")), "/c\n");
+  EXPECT_EQ(readFileOrMissing(tree.path("real/treedata.zib")), "/c\n");
 }
 
 TEST_F(TreeData, DropPathThatCannotReadReplacesNothing) {
@@ -617,7 +617,7 @@ TEST_F(TreeData, DropPathThatCannotReadReplacesNothing) {
   CaptureStderr();
   dropPathFromTreeFile(missing.c_str(), "/a");
   EXPECT_EQ(GetCapturedStderr(), "Zib: error: Permission denied to open file " + missing + "\n");
-  EXPECT_FALSE(TempTree::exists(missing));
+  EXPECT_FALSE(pathExists(missing));
 }
 
 // The permission faults run as an unprivileged user, since root may read and write anything.
@@ -648,15 +648,15 @@ TEST_F(TreeDataUnprivileged, FaultsLeaveTheOldFile) {
     SCOPED_TRACE(row.what);
     tree.dirs(row.what);
     const std::string file = tree.path(row.what + "/treedata.zib");
-    TempTree::writeFile(file, content);
+    writeFile(file, content);
     chown(file.c_str(), 65534, 65534);
     chmod(file.c_str(), row.fileMode);
     if (row.dirOwnedByUser) chown(tree.path(row.what).c_str(), 65534, 65534);
     const std::string errors = tree.path(row.what + ".err");
     int status = runInChild([&] { dropPathFromTreeFile(file.c_str(), "/a"); }, 1, errors);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(TempTree::readFile(errors).rfind(row.errorStart + file, 0), 0u) << TempTree::readFile(errors);
-    EXPECT_EQ(TempTree::readFile(file), content);
+    EXPECT_EQ(readFileOrMissing(errors).rfind(row.errorStart + file, 0), 0u) << readFileOrMissing(errors);
+    EXPECT_EQ(readFileOrMissing(file), content);
   }
 }
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "build_settings.h"
-#include "temp_tree.h"
+#include "support/fixture.h"
 
 namespace zib {
 namespace {

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "paths_test_support.h"
+#include "support/fixture.h"
+
+using namespace zib;
 
 namespace {
 
@@ -46,11 +48,11 @@ TEST(CharsetTest, BuiltInLocales) {
 // dots (the character set is the text after the last one).
 TEST(CharsetTest, MadeLocales) {
   TempDir t;
-  std::string made = t.at("de_DE.ISO-8859-1");
+  std::string made = t.path("de_DE.ISO-8859-1");
   std::string command = "localedef -i en_US -f ISO-8859-1 '" + made + "' >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot make a locale here";
-  std::filesystem::copy(made, t.at("de_DE.ISO-8859-1@a.b"), std::filesystem::copy_options::recursive);
-  setenv("LOCPATH", t.path.c_str(), 1);
+  std::filesystem::copy(made, t.path("de_DE.ISO-8859-1@a.b"), std::filesystem::copy_options::recursive);
+  setenv("LOCPATH", t.root().c_str(), 1);
   expectLocales({
       {"de_DE.ISO-8859-1", "ISO-8859-1"},
       {"de_DE.ISO-8859-1@a.b", "b"},

@@ -8,7 +8,9 @@
 #include <map>
 #include <string>
 
-#include "paths_test_support.h"
+#include "support/fixture.h"
+
+using namespace zib;
 
 namespace {
 
@@ -32,22 +34,22 @@ std::map<std::string, int> attributeBits(const std::map<std::string, int>& found
 class DirSearchTest : public testing::Test {
  protected:
   void SetUp() override {
-    makeDir(t.at("d"));
-    makeDir(t.at("d/sub"));
-    makeDir(t.at("d/.git"));
-    writeFile(t.at("d/f.txt"), "hello");
-    writeFile(t.at("d/ro"), "");
-    ASSERT_EQ(chmod(t.at("d/ro").c_str(), 0444), 0);
-    writeFile(t.at("d/.hid"), "");
-    makeLink("sub", t.at("d/link"));
-    writeFile(t.at("d/sub/inner"), "");
-    ASSERT_EQ(chmod(t.at("d/sub").c_str(), 0555), 0);
+    makeDir(t.path("d"));
+    makeDir(t.path("d/sub"));
+    makeDir(t.path("d/.git"));
+    writeFile(t.path("d/f.txt"), "hello");
+    writeFile(t.path("d/ro"), "");
+    ASSERT_EQ(chmod(t.path("d/ro").c_str(), 0444), 0);
+    writeFile(t.path("d/.hid"), "");
+    makeLink("sub", t.path("d/link"));
+    writeFile(t.path("d/sub/inner"), "");
+    ASSERT_EQ(chmod(t.path("d/sub").c_str(), 0555), 0);
   }
   TempDir t;
 };
 
 TEST_F(DirSearchTest, AttributeBitsAreMadeUpFromTheEntry) {
-  std::map<std::string, int> found = search(t.at("d/*.*"), 0x3f);
+  std::map<std::string, int> found = search(t.path("d/*.*"), 0x3f);
   const std::map<std::string, int> expected = {
       {"sub", zib::kAttrDirectory | zib::kAttrReadOnly},
       {".git", zib::kAttrDirectory | zib::kAttrHidden},
@@ -66,9 +68,9 @@ TEST_F(DirSearchTest, AttributeBitsAreMadeUpFromTheEntry) {
 
 TEST_F(DirSearchTest, SizeAndTimeComeFromLstat) {
   zib::dirEntryInfo rec;
-  ASSERT_EQ(zib::findFirstEntry(t.at("d/f.txt").c_str(), &rec, 0x3f), 0);
+  ASSERT_EQ(zib::findFirstEntry(t.path("d/f.txt").c_str(), &rec, 0x3f), 0);
   struct stat st;
-  ASSERT_EQ(lstat(t.at("d/f.txt").c_str(), &st), 0);
+  ASSERT_EQ(lstat(t.path("d/f.txt").c_str(), &st), 0);
   EXPECT_STREQ(rec.name, "f.txt");
   EXPECT_EQ(rec.size, 5);
   EXPECT_EQ(rec.mtime, static_cast<std::int64_t>(st.st_mtime));
@@ -95,7 +97,7 @@ TEST_F(DirSearchTest, MaskHoldsBackDirectoriesAndHiddenEntries) {
   };
   for (const MaskCase& row : rows) {
     SCOPED_TRACE("mask " + std::to_string(row.attrib));
-    EXPECT_EQ(attributeBits(search(t.at("d/*"), row.attrib)), row.expected);
+    EXPECT_EQ(attributeBits(search(t.path("d/*"), row.attrib)), row.expected);
   }
 }
 
@@ -105,17 +107,17 @@ struct PatternCase {
 };
 
 TEST_F(DirSearchTest, Patterns) {
-  ASSERT_EQ(chdir(t.at("d").c_str()), 0);
+  ASSERT_EQ(chdir(t.path("d").c_str()), 0);
   const PatternCase rows[] = {
       {"*.txt", {{"f.txt", 0x20}}},
       {"s*", {{"sub", 0x11}}},
       {"./[fr]*", {{"f.txt", 0x20}, {"ro", 0x21}}},
       {"?", {}},
       {"F.TXT", {}},  // case counts on Linux
-      {t.at("d/.*"), {{".git", 0x12}, {".hid", 0x22}}},
+      {t.path("d/.*"), {{".git", 0x12}, {".hid", 0x22}}},
       {"sub/*.*", {{"inner", 0x20}}},
       // the directory part is followed like any typed path
-      {t.at("d/link/*"), {{"inner", 0x20}}},
+      {t.path("d/link/*"), {{"inner", 0x20}}},
   };
   for (const PatternCase& row : rows) {
     SCOPED_TRACE(row.pattern);
@@ -130,11 +132,11 @@ struct FailCase {
 
 TEST_F(DirSearchTest, NothingFoundIsNonZero) {
   const FailCase rows[] = {
-      {"no name matches", t.at("d/nothing*")},
-      {"missing directory", t.at("missing/*.*")},
-      {"directory is a file", t.at("d/f.txt/*.*")},
-      {"no name part", t.at("d/")},
-      {"no such name behind a link", t.at("d/link/x")},
+      {"no name matches", t.path("d/nothing*")},
+      {"missing directory", t.path("missing/*.*")},
+      {"directory is a file", t.path("d/f.txt/*.*")},
+      {"no name part", t.path("d/")},
+      {"no such name behind a link", t.path("d/link/x")},
   };
   for (const FailCase& row : rows) {
     SCOPED_TRACE(row.label);
@@ -146,7 +148,7 @@ TEST_F(DirSearchTest, NothingFoundIsNonZero) {
 
 TEST_F(DirSearchTest, EndingEarlyReleasesTheSearch) {
   zib::dirEntryInfo rec;
-  ASSERT_EQ(zib::findFirstEntry(t.at("d/*").c_str(), &rec, 0x3f), 0);
+  ASSERT_EQ(zib::findFirstEntry(t.path("d/*").c_str(), &rec, 0x3f), 0);
   zib::findEndEntry(&rec);
   EXPECT_EQ(rec.find.dir.fd, -1);
   EXPECT_NE(zib::findNextEntry(&rec), 0);

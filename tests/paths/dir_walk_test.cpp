@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "paths/fs.h"
-#include "paths_test_support.h"
+#include "support/fixture.h"
+
+using namespace zib;
 
 namespace {
 
@@ -66,22 +68,22 @@ class DirWalkTest : public testing::Test {
  protected:
   // top/a/b, top/c, a file in each; links to an ancestor, to a sibling and to a directory outside.
   void SetUp() override {
-    for (const char* d : {"top", "top/a", "top/a/b", "top/c", "outside", "outside/keep"}) makeDir(t.at(d));
-    for (const char* f : {"top/f", "top/a/f", "top/a/b/f", "outside/keep/precious"}) writeFile(t.at(f), "x");
-    makeLink("..", t.at("top/a/b/up"));
-    makeLink(t.at("top"), t.at("top/a/loop"));
-    makeLink("../a", t.at("top/c/sibling"));
-    makeLink(t.at("outside"), t.at("top/c/out"));
+    for (const char* d : {"top", "top/a", "top/a/b", "top/c", "outside", "outside/keep"}) makeDir(t.path(d));
+    for (const char* f : {"top/f", "top/a/f", "top/a/b/f", "outside/keep/precious"}) writeFile(t.path(f), "x");
+    makeLink("..", t.path("top/a/b/up"));
+    makeLink(t.path("top"), t.path("top/a/loop"));
+    makeLink("../a", t.path("top/c/sibling"));
+    makeLink(t.path("outside"), t.path("top/c/out"));
   }
   TempDir t;
 };
 
 TEST_F(DirWalkTest, ListingReportsOnlyRealDirectories) {
   zib::WalkDir top;
-  ASSERT_EQ(zib::walkOpenTop(t.at("top/c").c_str(), &top), 0);
+  ASSERT_EQ(zib::walkOpenTop(t.path("top/c").c_str(), &top), 0);
   EXPECT_EQ(listing(&top), (std::map<std::string, int>{{"sibling", 0}, {"out", 0}}));
   zib::walkClose(&top);
-  ASSERT_EQ(zib::walkOpenTop(t.at("top").c_str(), &top), 0);
+  ASSERT_EQ(zib::walkOpenTop(t.path("top").c_str(), &top), 0);
   EXPECT_EQ(listing(&top), (std::map<std::string, int>{{"a", 1}, {"c", 1}, {"f", 0}}));
   // a second listing of the same directory starts from the beginning again
   EXPECT_EQ(listing(&top).size(), 3u);
@@ -95,20 +97,20 @@ TEST(DirWalkListing, ManyEntriesComeEachOnce) {
   for (int i = 0; i < 1500; i++) {
     std::string name = "entry-with-a-name-of-some-length-" + std::to_string(i);
     if (i % 3 == 0) {
-      makeDir(t.at(name));
+      makeDir(t.path(name));
     } else {
-      writeFile(t.at(name), "");
+      writeFile(t.path(name), "");
     }
     expected[name] = i % 3 == 0;
   }
   zib::WalkDir top;
-  ASSERT_EQ(zib::walkOpenTop(t.path.c_str(), &top), 0);
+  ASSERT_EQ(zib::walkOpenTop(t.root().c_str(), &top), 0);
   EXPECT_EQ(listing(&top), expected);
   zib::walkClose(&top);
 }
 
 TEST_F(DirWalkTest, WalkNeverFollowsLinks) {
-  std::vector<std::string> seen = walkTree(t.at("top"), 0);
+  std::vector<std::string> seen = walkTree(t.path("top"), 0);
   EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()),
             (std::set<std::string>{"top", "top/a", "top/a/b", "top/c"}));
   EXPECT_EQ(seen.size(), 4u);
@@ -116,7 +118,7 @@ TEST_F(DirWalkTest, WalkNeverFollowsLinks) {
 
 TEST_F(DirWalkTest, OpenChildRefusesLinksAndNonDirectories) {
   zib::WalkDir c;
-  ASSERT_EQ(zib::walkOpenTop(t.at("top/c").c_str(), &c), 0);
+  ASSERT_EQ(zib::walkOpenTop(t.path("top/c").c_str(), &c), 0);
   zib::WalkDir sub;
   errno = 0;
   EXPECT_EQ(zib::walkOpenChild(&c, "out", &sub), -1);
@@ -126,7 +128,7 @@ TEST_F(DirWalkTest, OpenChildRefusesLinksAndNonDirectories) {
   EXPECT_EQ(errno, ENOENT);
   zib::walkClose(&c);
   zib::WalkDir top;
-  ASSERT_EQ(zib::walkOpenTop(t.at("top").c_str(), &top), 0);
+  ASSERT_EQ(zib::walkOpenTop(t.path("top").c_str(), &top), 0);
   EXPECT_EQ(zib::walkOpenChild(&top, "f", &sub), -1);
   EXPECT_EQ(errno, ENOTDIR);
   zib::walkClose(&top);
@@ -135,8 +137,8 @@ TEST_F(DirWalkTest, OpenChildRefusesLinksAndNonDirectories) {
 // A directory whose ".." is not the recorded parent (it was moved while the walk ran) is refused.
 TEST_F(DirWalkTest, OpenChildChecksTheWayBack) {
   zib::WalkDir top, other;
-  ASSERT_EQ(zib::walkOpenTop(t.at("top").c_str(), &top), 0);
-  ASSERT_EQ(zib::walkOpenTop(t.at("outside").c_str(), &other), 0);
+  ASSERT_EQ(zib::walkOpenTop(t.path("top").c_str(), &top), 0);
+  ASSERT_EQ(zib::walkOpenTop(t.path("outside").c_str(), &other), 0);
   zib::WalkDir recordedElsewhere = top;
   recordedElsewhere.dev = other.dev;
   recordedElsewhere.ino = other.ino;
@@ -161,11 +163,11 @@ TEST_F(DirWalkTest, ReopenParentChecksTheWayBack) {
   for (const Row& row : std::vector<Row>{{"in place", 0, 0}, {"moved meanwhile", 1, -1}}) {
     SCOPED_TRACE(row.what);
     zib::WalkDir top, a;
-    ASSERT_EQ(zib::walkOpenTop(t.at("top").c_str(), &top), 0);
+    ASSERT_EQ(zib::walkOpenTop(t.path("top").c_str(), &top), 0);
     ASSERT_EQ(zib::walkOpenChild(&top, "a", &a), 0);
     zib::walkClose(&top);
     if (row.moved) {
-      ASSERT_EQ(rename(t.at("top/a").c_str(), t.at("outside/a").c_str()), 0);
+      ASSERT_EQ(rename(t.path("top/a").c_str(), t.path("outside/a").c_str()), 0);
     }
     errno = 0;
     EXPECT_EQ(zib::walkReopenParent(&a, &top), row.result);
@@ -174,7 +176,7 @@ TEST_F(DirWalkTest, ReopenParentChecksTheWayBack) {
     } else {
       EXPECT_EQ(errno, ESTALE);
       EXPECT_EQ(top.fd, -1);
-      ASSERT_EQ(rename(t.at("outside/a").c_str(), t.at("top/a").c_str()), 0);
+      ASSERT_EQ(rename(t.path("outside/a").c_str(), t.path("top/a").c_str()), 0);
     }
     zib::walkClose(&a);
     zib::walkClose(&top);
@@ -184,7 +186,7 @@ TEST_F(DirWalkTest, ReopenParentChecksTheWayBack) {
 // A directory that is one of its own ancestors (a bind mount of an ancestor) is refused.
 TEST_F(DirWalkTest, OpenChildRefusesAnAncestor) {
   zib::WalkDir top, a;
-  ASSERT_EQ(zib::walkOpenTop(t.at("top").c_str(), &top), 0);
+  ASSERT_EQ(zib::walkOpenTop(t.path("top").c_str(), &top), 0);
   ASSERT_EQ(zib::walkOpenChild(&top, "a", &a), 0);
   zib::WalkDir b;
   ASSERT_EQ(zib::walkOpenChild(&a, "b", &b), 0);
@@ -201,17 +203,17 @@ TEST_F(DirWalkTest, OpenChildRefusesAnAncestor) {
 }
 
 TEST_F(DirWalkTest, RemovalRemovesLinksNotTheirTargets) {
-  EXPECT_EQ(walkTree(t.at("top"), 1).size(), 4u);
-  EXPECT_EQ(rmdir(t.at("top").c_str()), 0);
-  EXPECT_EQ(readFile(t.at("outside/keep/precious")), "x");
+  EXPECT_EQ(walkTree(t.path("top"), 1).size(), 4u);
+  EXPECT_EQ(rmdir(t.path("top").c_str()), 0);
+  EXPECT_EQ(readFile(t.path("outside/keep/precious")), "x");
 }
 
 TEST_F(DirWalkTest, TopFollowsATypedLink) {
   zib::WalkDir top;
-  ASSERT_EQ(zib::walkOpenTop(t.at("top/c/sibling").c_str(), &top), 0);
+  ASSERT_EQ(zib::walkOpenTop(t.path("top/c/sibling").c_str(), &top), 0);
   EXPECT_EQ(listing(&top).count("b"), 1u);
   zib::walkClose(&top);
-  EXPECT_EQ(zib::walkOpenTop(t.at("top/f").c_str(), &top), -1);
+  EXPECT_EQ(zib::walkOpenTop(t.path("top/f").c_str(), &top), -1);
   EXPECT_EQ(top.fd, -1);
 }
 

@@ -14,7 +14,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -22,7 +21,9 @@
 #include <vector>
 
 #include "paths/file_system.h"
-#include "paths_test_support.h"
+#include "support/fixture.h"
+
+using namespace zib;
 
 namespace {
 
@@ -33,13 +34,6 @@ int rewrite(const std::string& path, const std::string& content) {
   if (!out) return -1;
   std::fputs(content.c_str(), out);
   return zib::commitRewrite(&r);
-}
-
-std::vector<std::string> namesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // Whether `dir` can hold unnamed files, as the rewrite makes them.
@@ -112,12 +106,12 @@ int runUnprivileged(const std::function<int()>& body) {
 TEST(FileRewriteTest, ReplacesContentAndKeepsPermissionBits) {
   forEachTempWay([&] {
     TempDir t;
-    writeFile(t.at("data"), "old\n");
-    ASSERT_EQ(chmod(t.at("data").c_str(), 0640), 0);
-    ASSERT_EQ(rewrite(t.at("data"), "new\n"), 0);
-    EXPECT_EQ(readFile(t.at("data")), "new\n");
-    EXPECT_EQ(modeOf(t.at("data")) & 07777, 0640u);
-    EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"})) << "no temporary file is left";
+    writeFile(t.path("data"), "old\n");
+    ASSERT_EQ(chmod(t.path("data").c_str(), 0640), 0);
+    ASSERT_EQ(rewrite(t.path("data"), "new\n"), 0);
+    EXPECT_EQ(readFile(t.path("data")), "new\n");
+    EXPECT_EQ(modeOf(t.path("data")) & 07777, 0640u);
+    EXPECT_EQ(namesIn(t.root()), (std::vector<std::string>{"data"})) << "no temporary file is left";
   });
 }
 
@@ -129,24 +123,24 @@ TEST(FileRewriteTest, RelativeNameCommitsWhereTheRewriteBegan) {
     SCOPED_TRACE(name);
     forEachTempWay([&] {
       TempDir t;
-      for (const char* dir : {"start", "start/sub", "other", "other/sub"}) makeDir(t.at(dir));
+      for (const char* dir : {"start", "start/sub", "other", "other/sub"}) makeDir(t.path(dir));
       for (const char* dir : {"start", "other"}) {
-        writeFile(t.at(dir) + "/data", "old\n");
-        writeFile(t.at(dir) + "/sub/data", "old\n");
+        writeFile(t.path(dir) + "/data", "old\n");
+        writeFile(t.path(dir) + "/sub/data", "old\n");
       }
-      ASSERT_EQ(chdir(t.at("start").c_str()), 0);
+      ASSERT_EQ(chdir(t.path("start").c_str()), 0);
       zib::Rewrite r;
       FILE* out = zib::beginRewrite(name, &r);
       ASSERT_NE(out, nullptr);
       std::fputs("new\n", out);
-      ASSERT_EQ(chdir(t.at("other").c_str()), 0);
+      ASSERT_EQ(chdir(t.path("other").c_str()), 0);
       EXPECT_EQ(zib::commitRewrite(&r), 0);
-      EXPECT_EQ(readFile(t.at("start/") + name), "new\n");
+      EXPECT_EQ(readFile(t.path("start/") + name), "new\n");
       for (const char* dir : {"other", "other/sub"}) {
-        EXPECT_EQ(readFile(t.at(dir) + "/data"), "old\n") << dir;
-        EXPECT_EQ(namesIn(t.at(dir)).size(), std::string(dir) == "other" ? 2u : 1u) << dir;
+        EXPECT_EQ(readFile(t.path(dir) + "/data"), "old\n") << dir;
+        EXPECT_EQ(namesIn(t.path(dir)).size(), std::string(dir) == "other" ? 2u : 1u) << dir;
       }
-      EXPECT_EQ(namesIn(t.at("start/sub")), (std::vector<std::string>{"data"}));
+      EXPECT_EQ(namesIn(t.path("start/sub")), (std::vector<std::string>{"data"}));
     });
   }
 }
@@ -155,16 +149,16 @@ TEST(FileRewriteTest, RootKeepsTheOwnerOfAUsersFile) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to rewrite another user's file";
   forEachTempWay([&] {
     TempDir t;
-    writeFile(t.at("data"), "old\n");
-    ASSERT_EQ(chown(t.at("data").c_str(), 65534, 65534), 0);
-    ASSERT_EQ(chmod(t.at("data").c_str(), 0604), 0);
-    ASSERT_EQ(rewrite(t.at("data"), "new\n"), 0);
+    writeFile(t.path("data"), "old\n");
+    ASSERT_EQ(chown(t.path("data").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(t.path("data").c_str(), 0604), 0);
+    ASSERT_EQ(rewrite(t.path("data"), "new\n"), 0);
     struct stat st;
-    ASSERT_EQ(stat(t.at("data").c_str(), &st), 0);
+    ASSERT_EQ(stat(t.path("data").c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(st.st_gid, 65534u);
     EXPECT_EQ(st.st_mode & 07777, 0604u);
-    EXPECT_EQ(readFile(t.at("data")), "new\n");
+    EXPECT_EQ(readFile(t.path("data")), "new\n");
   });
 }
 
@@ -172,12 +166,12 @@ TEST(FileRewriteTest, NewFileFollowsTheUmask) {
   forEachTempWay([&] {
     TempDir t;
     mode_t saved = umask(027);
-    int result = rewrite(t.at("fresh"), "x");
+    int result = rewrite(t.path("fresh"), "x");
     umask(saved);
     ASSERT_EQ(result, 0);
-    EXPECT_EQ(readFile(t.at("fresh")), "x");
-    EXPECT_EQ(modeOf(t.at("fresh")) & 07777, 0640u);
-    EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"fresh"}));
+    EXPECT_EQ(readFile(t.path("fresh")), "x");
+    EXPECT_EQ(modeOf(t.path("fresh")) & 07777, 0640u);
+    EXPECT_EQ(namesIn(t.root()), (std::vector<std::string>{"fresh"}));
   });
 }
 
@@ -198,49 +192,49 @@ TEST(FileRewriteTest, SymbolicLinksStayLinks) {
     for (const LinkCase& row : rows) {
       SCOPED_TRACE(row.label);
       TempDir t;
-      makeDir(t.at("home"));
-      makeDir(t.at("store"));
-      writeFile(t.at("store/real.zib"), "old\n");
+      makeDir(t.path("home"));
+      makeDir(t.path("store"));
+      writeFile(t.path("store/real.zib"), "old\n");
       for (const auto& [link, text] : row.links)
-        makeLink(text[0] == '@' ? t.path + text.substr(1) : text, t.at(link));
-      ASSERT_EQ(rewrite(t.at("home/treedata.zib"), "new\n"), 0);
-      EXPECT_EQ(readFile(t.at(row.written)), "new\n");
-      EXPECT_TRUE(S_ISLNK(modeOf(t.at("home/treedata.zib"))));
-      for (const auto& [link, text] : row.links) EXPECT_TRUE(S_ISLNK(modeOf(t.at(link))));
-      EXPECT_EQ(readFile(t.at("home/treedata.zib")), "new\n");
-      EXPECT_EQ(namesIn(t.at("store")).size(), row.written == "store/new.zib" ? 2u : 1u);
+        makeLink(text[0] == '@' ? t.root() + text.substr(1) : text, t.path(link));
+      ASSERT_EQ(rewrite(t.path("home/treedata.zib"), "new\n"), 0);
+      EXPECT_EQ(readFile(t.path(row.written)), "new\n");
+      EXPECT_TRUE(S_ISLNK(modeOf(t.path("home/treedata.zib"))));
+      for (const auto& [link, text] : row.links) EXPECT_TRUE(S_ISLNK(modeOf(t.path(link))));
+      EXPECT_EQ(readFile(t.path("home/treedata.zib")), "new\n");
+      EXPECT_EQ(namesIn(t.path("store")).size(), row.written == "store/new.zib" ? 2u : 1u);
     }
   });
 }
 
 TEST(FileRewriteTest, LinkLoopIsRefused) {
   TempDir t;
-  makeLink("b", t.at("a"));
-  makeLink("a", t.at("b"));
+  makeLink("b", t.path("a"));
+  makeLink("a", t.path("b"));
   zib::Rewrite r;
-  EXPECT_EQ(zib::beginRewrite(t.at("a").c_str(), &r), nullptr);
+  EXPECT_EQ(zib::beginRewrite(t.path("a").c_str(), &r), nullptr);
   EXPECT_EQ(errno, ELOOP);
 }
 
 TEST(FileRewriteTest, NoPlaceForTheTemporaryFile) {
   TempDir t;
-  writeFile(t.at("file"), "keep");
+  writeFile(t.path("file"), "keep");
   zib::Rewrite r;
-  EXPECT_EQ(zib::beginRewrite(t.at("file/data").c_str(), &r), nullptr);
+  EXPECT_EQ(zib::beginRewrite(t.path("file/data").c_str(), &r), nullptr);
   EXPECT_EQ(errno, ENOTDIR);
-  EXPECT_EQ(zib::beginRewrite(t.at("missing/data").c_str(), &r), nullptr);
+  EXPECT_EQ(zib::beginRewrite(t.path("missing/data").c_str(), &r), nullptr);
   EXPECT_EQ(errno, ENOENT);
-  EXPECT_EQ(readFile(t.at("file")), "keep");
+  EXPECT_EQ(readFile(t.path("file")), "keep");
 }
 
 TEST(FileRewriteTest, UnwritableDirectoryLeavesTheOldFile) {
   TempDir t;
-  makeDir(t.at("ro"));
-  writeFile(t.at("ro/data"), "old\n");
-  ASSERT_EQ(chmod(t.at("ro/data").c_str(), 0666), 0);
-  ASSERT_EQ(chmod(t.at("ro").c_str(), 0555), 0);
-  std::filesystem::permissions(t.path, std::filesystem::perms::all);
-  std::string path = t.at("ro/data");
+  makeDir(t.path("ro"));
+  writeFile(t.path("ro/data"), "old\n");
+  ASSERT_EQ(chmod(t.path("ro/data").c_str(), 0666), 0);
+  ASSERT_EQ(chmod(t.path("ro").c_str(), 0555), 0);
+  std::filesystem::permissions(t.root(), std::filesystem::perms::all);
+  std::string path = t.path("ro/data");
   int result = runUnprivileged([&] {
     zib::Rewrite r;
     return zib::beginRewrite(path.c_str(), &r) == nullptr && errno == EACCES ? 0 : 1;
@@ -248,7 +242,7 @@ TEST(FileRewriteTest, UnwritableDirectoryLeavesTheOldFile) {
   ASSERT_NE(result, -1) << "cannot run as an unprivileged user";
   EXPECT_EQ(result, 0);
   EXPECT_EQ(readFile(path), "old\n");
-  EXPECT_EQ(namesIn(t.at("ro")), (std::vector<std::string>{"data"}));
+  EXPECT_EQ(namesIn(t.path("ro")), (std::vector<std::string>{"data"}));
 }
 
 // Runs `body` in a child process whose writes fail past 100 bytes (the file-size limit, which binds
@@ -290,8 +284,8 @@ TEST(FileRewriteTest, FailedWriteLeavesTheOldFile) {
     for (const FullDiskCase& row : rows) {
       SCOPED_TRACE(row.label);
       TempDir t;
-      writeFile(t.at("data"), "old\n");
-      std::string path = t.at("data");
+      writeFile(t.path("data"), "old\n");
+      std::string path = t.path("data");
       int result = runWithSmallFileLimit([&] {
         zib::Rewrite r;
         FILE* out = zib::beginRewrite(path.c_str(), &r);
@@ -301,7 +295,7 @@ TEST(FileRewriteTest, FailedWriteLeavesTheOldFile) {
       });
       EXPECT_EQ(result, 0);
       EXPECT_EQ(readFile(path), "old\n");
-      EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"}));
+      EXPECT_EQ(namesIn(t.root()), (std::vector<std::string>{"data"}));
     }
   });
 }
@@ -309,12 +303,12 @@ TEST(FileRewriteTest, FailedWriteLeavesTheOldFile) {
 TEST(FileRewriteTest, FailedRenameLeavesTheTarget) {
   forEachTempWay([&] {
     TempDir t;
-    makeDir(t.at("target"));
-    writeFile(t.at("target/inside"), "x");
-    EXPECT_EQ(rewrite(t.at("target"), "new\n"), -1);
+    makeDir(t.path("target"));
+    writeFile(t.path("target/inside"), "x");
+    EXPECT_EQ(rewrite(t.path("target"), "new\n"), -1);
     EXPECT_EQ(errno, EISDIR);
-    EXPECT_EQ(readFile(t.at("target/inside")), "x");
-    EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"target"}));
+    EXPECT_EQ(readFile(t.path("target/inside")), "x");
+    EXPECT_EQ(namesIn(t.root()), (std::vector<std::string>{"target"}));
   });
 }
 
@@ -322,13 +316,13 @@ TEST(FileRewriteTest, FailedRenameLeavesTheTarget) {
 // file stays and nothing else is left.
 TEST(FileRewriteTest, FailedNamingLeavesTheOldFile) {
   TempDir t;
-  if (!unnamedFilesIn(t.path)) GTEST_SKIP() << "the temporary directory has no unnamed files";
-  std::filesystem::permissions(t.path, std::filesystem::perms::all);
-  makeDir(t.at("home"));
-  writeFile(t.at("home/data"), "old\n");
-  ASSERT_EQ(chown(t.at("home").c_str(), 65534, 65534), 0);
-  ASSERT_EQ(chown(t.at("home/data").c_str(), 65534, 65534), 0);
-  std::string home = t.at("home");
+  if (!unnamedFilesIn(t.root())) GTEST_SKIP() << "the temporary directory has no unnamed files";
+  std::filesystem::permissions(t.root(), std::filesystem::perms::all);
+  makeDir(t.path("home"));
+  writeFile(t.path("home/data"), "old\n");
+  ASSERT_EQ(chown(t.path("home").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown(t.path("home/data").c_str(), 65534, 65534), 0);
+  std::string home = t.path("home");
   int result = runUnprivileged([&] {
     zib::Rewrite r;
     FILE* out = zib::beginRewrite((home + "/data").c_str(), &r);
@@ -339,22 +333,22 @@ TEST(FileRewriteTest, FailedNamingLeavesTheOldFile) {
   });
   ASSERT_NE(result, -1) << "cannot run as an unprivileged user";
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(readFile(t.at("home/data")), "old\n");
+  EXPECT_EQ(readFile(t.path("home/data")), "old\n");
   EXPECT_EQ(namesIn(home), (std::vector<std::string>{"data"}));
 }
 
 TEST(FileRewriteTest, AbandonLeavesTheOldFile) {
   forEachTempWay([&] {
     TempDir t;
-    writeFile(t.at("data"), "old\n");
+    writeFile(t.path("data"), "old\n");
     zib::Rewrite r;
-    FILE* out = zib::beginRewrite(t.at("data").c_str(), &r);
+    FILE* out = zib::beginRewrite(t.path("data").c_str(), &r);
     ASSERT_NE(out, nullptr);
     std::fputs("half", out);
     zib::abandonRewrite(&r);
     zib::abandonRewrite(&r);
-    EXPECT_EQ(readFile(t.at("data")), "old\n");
-    EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"}));
+    EXPECT_EQ(readFile(t.path("data")), "old\n");
+    EXPECT_EQ(namesIn(t.root()), (std::vector<std::string>{"data"}));
     EXPECT_EQ(zib::commitRewrite(&r), -1) << "an ended rewrite cannot be committed";
   });
 }
@@ -380,31 +374,31 @@ TEST(FileRewriteTest, NamedFallBackWhereThereAreNoUnnamedFiles) {
   for (const UnnamedFailureCase& row : rows) {
     SCOPED_TRACE(row.label);
     TempDir t;
-    if (row.error == 0 && !unnamedFilesIn(t.path)) continue;
+    if (row.error == 0 && !unnamedFilesIn(t.root())) continue;
     UnnamedErrorScope scope(row.error);
-    writeFile(t.at("data"), "old\n");
-    ASSERT_EQ(chmod(t.at("data").c_str(), 0640), 0);
+    writeFile(t.path("data"), "old\n");
+    ASSERT_EQ(chmod(t.path("data").c_str(), 0640), 0);
     zib::Rewrite r;
-    FILE* out = zib::beginRewrite(t.at("data").c_str(), &r);
+    FILE* out = zib::beginRewrite(t.path("data").c_str(), &r);
     EXPECT_EQ(out != nullptr, row.begins == 1);
     if (out) {
       std::fputs("new\n", out);
-      EXPECT_EQ(namesIn(t.path).size(), row.seen);
+      EXPECT_EQ(namesIn(t.root()).size(), row.seen);
       EXPECT_EQ(zib::commitRewrite(&r), 0);
     } else {
       EXPECT_EQ(errno, row.error);
     }
-    EXPECT_EQ(readFile(t.at("data")), row.begins ? "new\n" : "old\n");
-    EXPECT_EQ(modeOf(t.at("data")) & 07777, 0640u);
-    EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"}));
+    EXPECT_EQ(readFile(t.path("data")), row.begins ? "new\n" : "old\n");
+    EXPECT_EQ(modeOf(t.path("data")) & 07777, 0640u);
+    EXPECT_EQ(namesIn(t.root()), (std::vector<std::string>{"data"}));
   }
 }
 
 // Without /proc the unnamed file could not be named at commit, so it is named from the start.
 TEST(FileRewriteTest, NamedFallBackWithoutProc) {
   TempDir t;
-  writeFile(t.at("data"), "old\n");
-  std::string dir = t.path;
+  writeFile(t.path("data"), "old\n");
+  std::string dir = t.root();
   pid_t child = fork();
   if (child == 0) {
     // A mount namespace of its own, so that /proc goes away for this child only.
@@ -423,7 +417,7 @@ TEST(FileRewriteTest, NamedFallBackWithoutProc) {
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 99) GTEST_SKIP() << "cannot unmount /proc in a mount namespace of its own";
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(readFile(t.at("data")), "new\n");
+  EXPECT_EQ(readFile(t.path("data")), "new\n");
   EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"data"}));
 }
 
@@ -441,11 +435,11 @@ TEST(FileRewriteTest, KilledRewriteLeavesOnlyTheOldFile) {
   for (const KillCase& row : rows) {
     SCOPED_TRACE(row.label);
     TempDir t;
-    if (!unnamedFilesIn(t.path)) GTEST_SKIP() << "the temporary directory has no unnamed files";
-    writeFile(t.at("data"), "old\n");
+    if (!unnamedFilesIn(t.root())) GTEST_SKIP() << "the temporary directory has no unnamed files";
+    writeFile(t.path("data"), "old\n");
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
-    std::string path = t.at("data");
+    std::string path = t.path("data");
     pid_t child = fork();
     if (child == 0) {
       zib::Rewrite r;
@@ -461,13 +455,13 @@ TEST(FileRewriteTest, KilledRewriteLeavesOnlyTheOldFile) {
     EXPECT_EQ(read(ready[0], &answer, 1), 1);
     close(ready[0]);
     EXPECT_EQ(answer, 'r') << "the rewrite did not begin";
-    EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"})) << "while the rewrite is under way";
+    EXPECT_EQ(namesIn(t.root()), (std::vector<std::string>{"data"})) << "while the rewrite is under way";
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(readFile(path), "old\n");
-    EXPECT_EQ(namesIn(t.path), (std::vector<std::string>{"data"}));
+    EXPECT_EQ(namesIn(t.root()), (std::vector<std::string>{"data"}));
   }
 }
 
@@ -487,49 +481,49 @@ struct SharedCase {
 TEST(FileRewriteTest, SharedDirectoryFiles) {
   const SharedCase rows[] = {
       {"missing file is made", [](const TempDir&) {}, 1},
-      {"own regular file is emptied", [](const TempDir& t) { writeFile(t.at("treedata.zib"), "old"); }, 1},
-      {"planted link to a file", [](const TempDir& t) { makeLink(t.at("victim"), t.at("treedata.zib")); }, 0},
-      {"planted dangling link", [](const TempDir& t) { makeLink(t.at("made"), t.at("treedata.zib")); }, 0},
-      {"planted fifo", [](const TempDir& t) { ASSERT_EQ(mkfifo(t.at("treedata.zib").c_str(), 0666), 0); }, 0},
+      {"own regular file is emptied", [](const TempDir& t) { writeFile(t.path("treedata.zib"), "old"); }, 1},
+      {"planted link to a file", [](const TempDir& t) { makeLink(t.path("victim"), t.path("treedata.zib")); }, 0},
+      {"planted dangling link", [](const TempDir& t) { makeLink(t.path("made"), t.path("treedata.zib")); }, 0},
+      {"planted fifo", [](const TempDir& t) { ASSERT_EQ(mkfifo(t.path("treedata.zib").c_str(), 0666), 0); }, 0},
       {"planted hard link",
-       [](const TempDir& t) { ASSERT_EQ(link(t.at("victim").c_str(), t.at("treedata.zib").c_str()), 0); }, 0},
-      {"directory", [](const TempDir& t) { makeDir(t.at("treedata.zib")); }, 0},
+       [](const TempDir& t) { ASSERT_EQ(link(t.path("victim").c_str(), t.path("treedata.zib").c_str()), 0); }, 0},
+      {"directory", [](const TempDir& t) { makeDir(t.path("treedata.zib")); }, 0},
   };
   for (const SharedCase& row : rows) {
     SCOPED_TRACE(row.label);
     TempDir t;
-    writeFile(t.at("victim"), "precious");
+    writeFile(t.path("victim"), "precious");
     row.plant(t);
-    FILE* out = zib::openInSharedDir(t.at("treedata.zib").c_str());
+    FILE* out = zib::openInSharedDir(t.path("treedata.zib").c_str());
     EXPECT_EQ(out != nullptr, row.opens == 1);
     if (out) {
       std::fputs("new", out);
       EXPECT_EQ(std::fclose(out), 0);
-      EXPECT_EQ(readFile(t.at("treedata.zib")), "new");
+      EXPECT_EQ(readFile(t.path("treedata.zib")), "new");
     }
-    EXPECT_EQ(readFile(t.at("victim")), "precious");
-    EXPECT_EQ(access(t.at("made").c_str(), F_OK), -1);
+    EXPECT_EQ(readFile(t.path("victim")), "precious");
+    EXPECT_EQ(access(t.path("made").c_str(), F_OK), -1);
   }
 }
 
 TEST(FileRewriteTest, SharedDirectoryRefusesAnotherUsersFile) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
   TempDir t;
-  writeFile(t.at("treedata.zib"), "theirs");
-  ASSERT_EQ(chown(t.at("treedata.zib").c_str(), 65534, 65534), 0);
-  EXPECT_EQ(zib::openInSharedDir(t.at("treedata.zib").c_str()), nullptr);
+  writeFile(t.path("treedata.zib"), "theirs");
+  ASSERT_EQ(chown(t.path("treedata.zib").c_str(), 65534, 65534), 0);
+  EXPECT_EQ(zib::openInSharedDir(t.path("treedata.zib").c_str()), nullptr);
   EXPECT_EQ(errno, EPERM);
-  EXPECT_EQ(readFile(t.at("treedata.zib")), "theirs");
+  EXPECT_EQ(readFile(t.path("treedata.zib")), "theirs");
 }
 
 TEST(FileRewriteTest, NewSharedFileFollowsTheUmask) {
   TempDir t;
   mode_t saved = umask(077);
-  FILE* out = zib::openInSharedDir(t.at("treedata.zib").c_str());
+  FILE* out = zib::openInSharedDir(t.path("treedata.zib").c_str());
   umask(saved);
   ASSERT_NE(out, nullptr);
   std::fclose(out);
-  EXPECT_EQ(modeOf(t.at("treedata.zib")) & 07777, 0600u);
+  EXPECT_EQ(modeOf(t.path("treedata.zib")) & 07777, 0600u);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "containers/text.h"
-#include "paths_test_support.h"
+#include "support/fixture.h"
+
+using namespace zib;
 
 namespace {
 

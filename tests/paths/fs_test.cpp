@@ -7,10 +7,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "paths_test_support.h"
+#include "support/fixture.h"
+
+using namespace zib;
 
 namespace {
 
@@ -33,25 +36,25 @@ struct IsdirCase {
 
 TEST(FsTest, IsdirFollowsLinksAndRefusesTheRest) {
   TempDir t;
-  makeDir(t.at("dir"));
-  writeFile(t.at("file"), "x");
-  makeLink("dir", t.at("linkToDir"));
-  makeLink("file", t.at("linkToFile"));
-  makeLink("missing", t.at("dangling"));
-  ASSERT_EQ(chdir(t.path.c_str()), 0);
+  makeDir(t.path("dir"));
+  writeFile(t.path("file"), "x");
+  makeLink("dir", t.path("linkToDir"));
+  makeLink("file", t.path("linkToFile"));
+  makeLink("missing", t.path("dangling"));
+  ASSERT_EQ(chdir(t.root().c_str()), 0);
   const std::vector<IsdirCase> rows = {
       // directories, also through a link
-      {"directory", t.at("dir"), 0},
+      {"directory", t.path("dir"), 0},
       {"current directory", ".", 0},
       {"relative", "dir", 0},
       {"root", "/", 0},
-      {"link to a directory", t.at("linkToDir"), 0},
+      {"link to a directory", t.path("linkToDir"), 0},
       // everything else
-      {"regular file", t.at("file"), -1},
-      {"link to a file", t.at("linkToFile"), -1},
-      {"dangling link", t.at("dangling"), -1},
-      {"missing", t.at("nothing"), -1},
-      {"through a regular file", t.at("file/dir"), -1},
+      {"regular file", t.path("file"), -1},
+      {"link to a file", t.path("linkToFile"), -1},
+      {"dangling link", t.path("dangling"), -1},
+      {"missing", t.path("nothing"), -1},
+      {"through a regular file", t.path("file/dir"), -1},
       {"name too long", "/" + std::string(5000, 'a'), -1},
       {"empty", "", -1},
   };
@@ -65,49 +68,49 @@ TEST(FsTest, IsdirFollowsLinksAndRefusesTheRest) {
 TEST(FsTest, IsdirRefusedByPermissionAsUnprivilegedUser) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
   TempDir t;
-  makeDir(t.at("closed"));
-  makeDir(t.at("closed/inner"));
-  ASSERT_EQ(chmod(t.at("closed").c_str(), 0700), 0);
-  std::filesystem::permissions(t.path, std::filesystem::perms::all);
+  makeDir(t.path("closed"));
+  makeDir(t.path("closed/inner"));
+  ASSERT_EQ(chmod(t.path("closed").c_str(), 0700), 0);
+  std::filesystem::permissions(t.root(), std::filesystem::perms::all);
   pid_t child = fork();
   if (child == 0) {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-    _exit(zib::zib_isdir(t.at("closed/inner").c_str()) == -1 ? 0 : 1);
+    _exit(zib::zib_isdir(t.path("closed/inner").c_str()) == -1 ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(zib::zib_isdir(t.at("closed/inner").c_str()), 0);
+  EXPECT_EQ(zib::zib_isdir(t.path("closed/inner").c_str()), 0);
 }
 
 TEST(FsTest, ChdirAndGetcwd) {
   TempDir t;
-  makeDir(t.at("a b"));
-  makeDir(t.at("a b/c"));
-  makeLink("a b", t.at("link"));
-  ASSERT_EQ(zib::zib_chdir(t.at("a b").c_str()), 0);
-  EXPECT_EQ(cwd(), t.at("a b"));
+  makeDir(t.path("a b"));
+  makeDir(t.path("a b/c"));
+  makeLink("a b", t.path("link"));
+  ASSERT_EQ(zib::zib_chdir(t.path("a b").c_str()), 0);
+  EXPECT_EQ(cwd(), t.path("a b"));
   ASSERT_EQ(zib::zib_chdir("c"), 0);
-  EXPECT_EQ(cwd(), t.at("a b/c"));
+  EXPECT_EQ(cwd(), t.path("a b/c"));
   ASSERT_EQ(zib::zib_chdir(".."), 0);
-  EXPECT_EQ(cwd(), t.at("a b"));
+  EXPECT_EQ(cwd(), t.path("a b"));
   // a link is followed; the current directory is where it leads
-  ASSERT_EQ(zib::zib_chdir(t.at("link").c_str()), 0);
-  EXPECT_EQ(cwd(), t.at("a b"));
+  ASSERT_EQ(zib::zib_chdir(t.path("link").c_str()), 0);
+  EXPECT_EQ(cwd(), t.path("a b"));
   // failures leave the current directory
-  EXPECT_NE(zib::zib_chdir(t.at("missing").c_str()), 0);
+  EXPECT_NE(zib::zib_chdir(t.path("missing").c_str()), 0);
   EXPECT_NE(zib::zib_chdir(nullptr), 0);
-  EXPECT_EQ(cwd(), t.at("a b"));
+  EXPECT_EQ(cwd(), t.path("a b"));
 }
 
 TEST(FsTest, GetcwdThatDoesNotFitLeavesEmptyText) {
   TempDir t;
-  ASSERT_EQ(chdir(t.path.c_str()), 0);
-  std::vector<char> exact(t.path.size() + 1, 'x');
+  ASSERT_EQ(chdir(t.root().c_str()), 0);
+  std::vector<char> exact(t.root().size() + 1, 'x');
   EXPECT_EQ(zib::zib_getcwd(exact.data(), static_cast<int>(exact.size())), exact.data());
-  EXPECT_EQ(std::string(exact.data()), t.path);
-  std::vector<char> small(t.path.size(), 'x');
+  EXPECT_EQ(std::string(exact.data()), t.root());
+  std::vector<char> small(t.root().size(), 'x');
   EXPECT_EQ(zib::zib_getcwd(small.data(), static_cast<int>(small.size())), nullptr);
   EXPECT_EQ(small[0], '\0');
   EXPECT_EQ(zib::zib_getcwd(small.data(), 0), nullptr);
@@ -117,21 +120,21 @@ TEST(FsTest, GetcwdThatDoesNotFitLeavesEmptyText) {
 TEST(FsTest, MkdirAndRmdir) {
   TempDir t;
   mode_t oldMask = umask(022);
-  EXPECT_EQ(zib::zib_mkdir(t.at("new").c_str(), 0777), 0);
+  EXPECT_EQ(zib::zib_mkdir(t.path("new").c_str(), 0777), 0);
   umask(oldMask);
   struct stat st;
-  ASSERT_EQ(stat(t.at("new").c_str(), &st), 0);
+  ASSERT_EQ(stat(t.path("new").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0755u);
   // it exists now; parents are not made
-  EXPECT_NE(zib::zib_mkdir(t.at("new").c_str(), 0777), 0);
-  EXPECT_NE(zib::zib_mkdir(t.at("x/y/z").c_str(), 0777), 0);
+  EXPECT_NE(zib::zib_mkdir(t.path("new").c_str(), 0777), 0);
+  EXPECT_NE(zib::zib_mkdir(t.path("x/y/z").c_str(), 0777), 0);
   // only an empty directory goes
-  writeFile(t.at("new/file"), "x");
-  EXPECT_NE(zib::zib_rmdir(t.at("new").c_str()), 0);
-  ASSERT_EQ(unlink(t.at("new/file").c_str()), 0);
-  EXPECT_EQ(zib::zib_rmdir(t.at("new").c_str()), 0);
-  EXPECT_EQ(zib::zib_isdir(t.at("new").c_str()), -1);
-  EXPECT_NE(zib::zib_rmdir(t.at("new").c_str()), 0);
+  writeFile(t.path("new/file"), "x");
+  EXPECT_NE(zib::zib_rmdir(t.path("new").c_str()), 0);
+  ASSERT_EQ(unlink(t.path("new/file").c_str()), 0);
+  EXPECT_EQ(zib::zib_rmdir(t.path("new").c_str()), 0);
+  EXPECT_EQ(zib::zib_isdir(t.path("new").c_str()), -1);
+  EXPECT_NE(zib::zib_rmdir(t.path("new").c_str()), 0);
 }
 
 // The first line of the file that zib_fopen opens for reading, "(null)" when none opens.
@@ -158,8 +161,8 @@ void expectFirstLines(const std::vector<OpenCase>& rows) {
 
 TEST(FsTest, FopenTakesPathsAsTheyAre) {
   TempDir t;
-  writeFile(t.at("data.zib"), "/home/u\n");
-  ASSERT_EQ(chdir(t.path.c_str()), 0);
+  writeFile(t.path("data.zib"), "/home/u\n");
+  ASSERT_EQ(chdir(t.root().c_str()), 0);
   expectFirstLines({
       {"data.zib", "/home/u\n"},
       {"./data.zib", "/home/u\n"},
@@ -301,8 +304,8 @@ TEST(FsTest, BackToLinuxRules) {
   }
   EXPECT_EQ(zib::getDrive(), -1);
   TempDir t;
-  ASSERT_EQ(zib::zib_chdir(t.path.c_str()), 0);
-  EXPECT_EQ(cwd(), t.path);
+  ASSERT_EQ(zib::zib_chdir(t.root().c_str()), 0);
+  EXPECT_EQ(cwd(), t.root());
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "paths_test_support.h"
+#include "support/fixture.h"
+
+using namespace zib;
 
 namespace {
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "paths/fs.h"
-#include "paths_test_support.h"
+#include "support/fixture.h"
+
+using namespace zib;
 
 namespace {
 
@@ -26,8 +28,8 @@ TEST(PathRulesTest, LinuxRulesHoldByDefault) {
 
 TEST(PathRulesTest, SwitchFailsWithoutDriveRoots) {
   TempDir t;
-  std::string missing = t.at("missing");
-  const char* roots[4] = {t.path.c_str(), t.path.c_str(), missing.c_str(), t.path.c_str()};
+  std::string missing = t.path("missing");
+  const char* roots[4] = {t.root().c_str(), t.root().c_str(), missing.c_str(), t.root().c_str()};
   EXPECT_EQ(zib::useDosRules(roots), -1);
   EXPECT_EQ(zib::pathRules().drives, 0);
   EXPECT_EQ(zib::getDrive(), -1);
