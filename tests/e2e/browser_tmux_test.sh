@@ -4,17 +4,7 @@
 # checks the exact rows, the status area, the go script and the directory the calling bash lands in; Esc
 # and Ctrl-C abort with the idle go script; -ga, -K colours, the help pages and a resize.
 source "$(dirname "$0")/lib.sh"
-idle=$'\n'
-
-if ! command -v tmux >/dev/null; then
-  echo "FAIL: tmux is needed for this test"
-  exit 1
-fi
-# Each shell gets a server of its own: a server that is still going away never takes the next session.
-SERVERS=0
-SOCK=zib-browser-$$-0
-tmx() { tmux -L "$SOCK" "$@"; }
-trap 'tmx kill-server 2>/dev/null; cd /; rm -rf "$T"' EXIT
+source "$(dirname "$0")/tmux.sh"
 
 for d in doc src-old src/app/cli src/app/gui src/lib tmp/a/b; do
   mkdir -p "$H/$d"
@@ -24,47 +14,16 @@ done >"$H/treedata.zib"
 # No history file: a shell that saves it while the test's home is removed would leave the home behind.
 printf '%s\n' 'unset HISTFILE' "PS1='\$ '" "source '$ZIB_FUNCTION'" "cd '$H'" >"$T/rc"
 
-# The screen as tmux shows it, rows FIRST to LAST (1-based), trailing blanks dropped.
-rows() {
-  tmx capture-pane -p -t t | sed -n "$1,$2p"
-}
-
-# expect_rows NAME FIRST LAST EXPECTED: waits (about 15 s at most, for a busy machine) until the rows
-# read EXPECTED, then checks them, so that a screen still being drawn is not taken for a wrong one.
-# Fails when they never did.
-expect_rows() {
-  local i actual
-  for ((i = 0; i < 300; i++)); do
-    actual=$(rows "$2" "$3")
-    [ "$actual" = "$4" ] && return 0
-    sleep 0.05
-  done
-  check "$1" "$4" "$actual"
-  return 1
-}
-
 # Starts a fresh shell of COLUMNS by LINES in the home directory.
 start_shell() {
-  tmx kill-server 2>/dev/null
-  SERVERS=$((SERVERS + 1))
-  SOCK=zib-browser-$$-$SERVERS
-  tmx -u -f /dev/null new-session -d -s t -x "$1" -y "$2" "bash --noprofile --rcfile '$T/rc' -i"
+  start_terminal "$1" "$2" "bash --noprofile --rcfile '$T/rc' -i"
   expect_rows "shell prompt" 1 1 '$'
 }
 
 # Runs a shell command line in the tmux shell.
 type_line() {
-  tmx send-keys -t t -l "$1"
-  tmx send-keys -t t Enter
-}
-
-# Waits (about 15 s at most) for FILE to exist and hold something.
-wait_file() {
-  local i
-  for ((i = 0; i < 300; i++)); do
-    [ -s "$1" ] && return 0
-    sleep 0.05
-  done
+  send -l "$1"
+  send Enter
 }
 
 # Runs the program itself in the tmux shell with its go script in $T/go; its status goes to $T/status.
@@ -92,31 +51,31 @@ expect_rows "start: status area" 22 24 "$dashes
 $H
 $hint"
 check "start: the home is marked" 1 "$(rows 1 1 | grep -c -- '-<home>-+- doc$')"
-tmx send-keys -t t z
+send z
 expect_rows "zoomed into the home" 1 7 "<home>-+- doc
        |- src-old
        |- src -+- app -+- cli
        |       |       \`- gui
        |       \`- lib
        \`- tmp --- a --- b"
-tmx send-keys -t t j Down j
+send j Down j
 expect_rows "j, down arrow, j: on src" 1 4 " home -+- doc
        |- src-old
        |-<src>-+- app -+- cli
        |       |       \`- gui"
-tmx send-keys -t t KP-
+send KP-
 expect_rows "keypad minus folds src" 1 5 " home -+- doc
        |- src-old
        |+<src>
        \`- tmp --- a --- b"
-tmx send-keys -t t KP+ l Right j
+send KP+ l Right j
 expect_rows "keypad plus unfolds, l and right arrow go in, j down to gui" 3 4 "       |- src -+- app -+- cli
        |       |       \`-<gui>"
 expect_rows "the status shows the full path" 23 23 "$H/src/app/gui"
-tmx send-keys -t t Z
+send Z
 expect_rows "Z zooms out: the cursor stays on gui" 23 23 "$H/src/app/gui"
 check "Z zooms out: the whole tree from /" 1 "$(rows 1 1 | grep -c '^ / --- ')"
-tmx send-keys -t t Enter
+send Enter
 type_line "pwd -P >'$T/where'"
 wait_file "$T/where"
 check "the calling bash lands in the chosen directory" "$H/src/app/gui" "$(cat "$T/where" 2>/dev/null)"
@@ -125,7 +84,7 @@ check "the calling bash lands in the chosen directory" "$H/src/app/gui" "$(cat "
 type_line "cd '$H'"
 type_line "zib -g '*i'"
 expect_rows "matches: the cursor on the home" 23 23 "$H"
-tmx send-keys -t t l
+send l
 expect_rows "matches: l goes to src" 23 23 "$H/src"
 first=$(rows 1 1)
 check "matches: src is home's only child, app's children the matches" 1 \
@@ -134,7 +93,7 @@ check "matches: src is home's only child, app's children the matches" 1 \
 bar=${first%-+- cli}
 check "matches: gui below cli" "$(printf '%*s' $((${#bar} + 1)) '')\`- gui" "$(rows 2 2)"
 check "matches: nothing else" "" "$(rows 3 21)"
-tmx send-keys -t t e Enter
+send e Enter
 rm -f "$T/where"
 type_line "pwd -P >'$T/where'"
 wait_file "$T/where"
@@ -145,63 +104,63 @@ type_line "cd '$H'"
 browse_direct -g
 expect_rows "search: start" 23 24 "$H
 $hint"
-tmx send-keys -t t -l '/*l?'
+send -l '/*l?'
 expect_rows "search forward for *l? lands on cli" 23 24 "$H/src/app/cli
 Search: /*l?"
-tmx send-keys -t t Escape
+send Escape
 expect_rows "Esc ends search mode only" 23 24 "$H/src/app/cli
 $hint"
-tmx send-keys -t t n
+send n
 expect_rows "n repeats the search" 23 23 "$H/src/lib"
-tmx send-keys -t t -l '?a'
+send -l '?a'
 expect_rows "search backward for a" 23 24 "$H/src/app
 Search: ?a"
-tmx send-keys -t t C-n
+send C-n
 # Backward from app over the top of the tree: the next name that begins with a is tmp/a.
 expect_rows "Ctrl-N repeats it backward" 23 23 "$H/tmp/a"
-tmx send-keys -t t Escape q
+send Escape q
 check_go "q selects" "cd $H/tmp/a
 "
 
 # --- Aborts: the idle go script ------------------------------------------------------------------------
 browse_direct -g
 expect_rows "Esc: browser shown" 24 24 "$hint"
-tmx send-keys -t t j Escape
+send j Escape
 check_go "Esc aborts" "$idle"
 browse_direct -g
 expect_rows "Ctrl-C: browser shown" 24 24 "$hint"
-tmx send-keys -t t -l '/d'
+send -l '/d'
 expect_rows "Ctrl-C: search mode" 24 24 "Search: /d"
-tmx send-keys -t t C-c
+send C-c
 expect_rows "Ctrl-C in search mode ends it" 24 24 "$hint"
-tmx send-keys -t t C-c
+send C-c
 check_go "Ctrl-C aborts" "$idle"
 
 # --- Alternative navigation ---------------------------------------------------------------------------
 browse_direct -ga
 expect_rows "-ga: browser shown" 24 24 "$hint"
-tmx send-keys -t t z l j j j j
+send z l j j j j
 expect_rows "-ga: j stops at the last sibling" 6 6 "       \`-<tmp>--- a --- b"
-tmx send-keys -t t l l l Enter
+send l l l Enter
 check_go "-ga: l goes into first children only" "cd $H/tmp/a/b
 "
 
 # --- Colours ------------------------------------------------------------------------------------------
 browse_direct -g -K
 expect_rows "-K: browser shown" 24 24 "$hint"
-colours=$(tmx capture-pane -e -p -t t)
+colours=$(screen_text -e)
 tree_row=$(sed -n 1p <<<"$colours")
 status_row=$(sed -n 22p <<<"$colours")
 check "-K: the tree area is bold white on blue" 1 "$(grep -c $'^\e\\[1m\e\\[37m\e\\[44m' <<<"$tree_row")"
 check "-K: the status area is white on red" 1 "$(grep -c $'\e\\[37m\e\\[41m-\\{80\\}' <<<"$status_row")"
 check "-K: the current node in reverse video" 1 "$(grep -c $'\e\\[7m<home>' <<<"$tree_row")"
-tmx send-keys -t t Escape
+send Escape
 check_go "-K: Esc aborts" "$idle"
 
 # --- Help pages ---------------------------------------------------------------------------------------
 browse_direct -g
 expect_rows "help: browser shown" 24 24 "$hint"
-tmx send-keys -t t z :
+send z :
 expect_rows "help page 1" 1 21 "NAVIGATE MODE:
 h or <Left>       go left.
 j or <Down>       go down.
@@ -223,13 +182,13 @@ d                 go half page down.
 n                 Repeat latest / or ? search.
 <Enter>           Select directory.
 Press any key."
-tmx send-keys -t t Escape
+send Escape
 expect_rows "help page 2, turned by Esc" 1 3 "SEARCH MODE with wildcard and subdir support:
 <Left>            go left.
 <Down>            go down."
 expect_rows "help page 2 ends" 18 19 "
 Press any key."
-tmx send-keys -t t x
+send x
 expect_rows "help page 3" 1 12 "ZOOMING:
 z or i or CTRL-i  zoom in.
 Z or o or CTRL-o  zoom out.
@@ -242,20 +201,20 @@ r or CTRL-r       uncondense: unfold all directories.
 + or =            unfold directory.
 l or <Right>      unfold and go right.
 Press any key."
-tmx send-keys -t t x
+send x
 expect_rows "after the help the tree is back" 1 2 "<home>-+- doc
        |- src-old"
-tmx send-keys -t t F1
+send F1
 expect_rows "F1 shows the help" 1 1 "NAVIGATE MODE:"
-tmx send-keys -t t x x x Escape
+send x x x Escape
 check_go "help: Esc aborts afterwards" "$idle"
 
 # --- A resize redraws at the new size -----------------------------------------------------------------
 browse_direct -g
 expect_rows "resize: browser shown" 24 24 "$hint"
-tmx send-keys -t t z j j j
+send z j j j
 expect_rows "resize: on src" 3 3 "       |-<src>-+- app -+- cli"
-tmx resize-window -t t -x 40 -y 10
+tm resize-window -t zib -x 40 -y 10
 expect_rows "resize: the screen at 40 by 10" 1 10 " home -+- doc
        |- src-old
        |-<src>-+- app -+- cli
@@ -266,7 +225,7 @@ expect_rows "resize: the screen at 40 by 10" 1 10 " home -+- doc
 $(printf '%40s' '' | tr ' ' -)
 $H/src
 / = search forward,  ? = search backward"
-tmx send-keys -t t Enter
+send Enter
 check_go "resize: Enter selects" "cd $H/src
 "
 
@@ -279,12 +238,12 @@ type_line "TERM=xterm-256color command zib -G '$T/go' -g; echo \$? >'$T/status'"
 expect_rows "Home and End: browser shown" 23 24 "$H
 $hint"
 for pair in '1b 5b 34 7e:1b 5b 31 7e' '1b 5b 38 7e:1b 5b 37 7e' '1b 5b 46:1b 5b 48' '1b 4f 46:1b 4f 48'; do
-  tmx send-keys -t t -H ${pair%%:*}
+  send -H ${pair%%:*}
   expect_rows "End sent as ${pair%%:*}: the last node of the line" 23 23 "$H/doc" || break
-  tmx send-keys -t t -H ${pair#*:}
+  send -H ${pair#*:}
   expect_rows "Home sent as ${pair#*:}: the first node of the line" 23 23 "/" || break
 done
-tmx send-keys -t t End Enter
+send End Enter
 check_go "Home and End: the browser still selects" "cd $H/doc
 "
 
@@ -297,10 +256,10 @@ rm -rf "$T/go" "$T/status"
 mkdir -p "$T/go"
 type_line "LC_ALL=C.UTF-8 command zib -G '$T/go' -g; echo \$? >'$T/status'"
 expect_rows "UTF-8: browser shown" 24 24 "$hint"
-tmx send-keys -t t z l
+send z l
 expect_rows "UTF-8: rows aligned in display columns" 1 2 " home ---<$cafe>-+- a
                 \`- b"
-tmx send-keys -t t Enter
+send Enter
 check_go "UTF-8: Enter selects" "cd $H/$cafe
 "
 
@@ -310,10 +269,10 @@ printf '\na\na/x\nb\nb/x\n' >"$H/rel/rdir/rtdata.zib"
 type_line "cd '$H/rel'"
 browse_direct -g -n rdir x
 expect_rows "relative -n: the cursor on the start directory" 23 23 "$H/rel"
-tmx send-keys -t t l l l
+send l l l
 expect_rows "relative -n: l goes down to a match" 23 23 "$H/rel/rdir/a/x"
 check "relative -n: the matches below rdir" 1 "$(rows 1 1 | grep -c -- ' rel --- rdir -+- a ---<x>$')"
-tmx send-keys -t t Enter
+send Enter
 check_go "relative -n: Enter changes into the match" "cd $H/rel/rdir/a/x
 "
 type_line "cd '$H'"
@@ -331,7 +290,7 @@ for columns in 80 110; do
   type_line "cd '$H/$suns/tgt2' && LC_ALL=C.UTF-8 command zib -G '$T/go' -g; echo \$? >'$T/status'"
   expect_rows "wide name on $columns columns: the row of tgt2" 1 1 \
     " $(printf '\xe6\x97\xa5%.0s' $(seq $(((columns - 11) / 2)))) ---<tgt2>"
-  tmx send-keys -t t Escape
+  send Escape
   check_go "wide name on $columns columns: Esc aborts" "$idle"
   type_line "cd '$H'"
 done
@@ -344,15 +303,15 @@ rm -rf "$T/go" "$T/status"
 mkdir -p "$T/go"
 type_line "command zib -G '$T/go' -g; echo \$? >'$T/status'"
 expect_rows "mark bytes: browser shown" 24 24 "$hint"
-tmx send-keys -t t z l
+send z l
 expect_rows "mark bytes: on the name with byte 6" 1 2 " home -+-<a?b>
        \`- c?d"
-tmx send-keys -t t j
+send j
 expect_rows "mark bytes: on the name with byte 7" 1 2 " home -+- a?b
        \`-<c?d>" && check "mark bytes: one stretch in reverse video" 1 \
-  "$(tmx capture-pane -e -p -t t | sed -n 1,2p | grep -o $'\e\\[7m' | wc -l)"
+  "$(screen_text -e | sed -n 1,2p | grep -o $'\e\\[7m' | wc -l)"
 expect_rows "mark bytes: the status path" 23 23 "$H/c?d"
-tmx send-keys -t t Enter
+send Enter
 check_go "mark bytes: Enter selects" "cd $H/c\$'\\007'd
 "
 

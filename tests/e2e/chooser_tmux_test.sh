@@ -4,8 +4,7 @@
 # exact rows, the status text, the help page, the directory the shell lands in (through the go script),
 # the abort keys, -N with digits, a resize, and the fall-back to the numbered list without a usable screen.
 source "$(dirname "$0")/lib.sh"
-
-command -v tmux >/dev/null || { echo "tmux is missing (./setup installs it)"; exit 1; }
+source "$(dirname "$0")/tmux.sh"
 
 # Thirty directories named src: p01/src to p30/src, in that order under LC_ALL=C.
 for i in $(seq -w 1 30); do mkdir -p "$H/p$i/src"; done
@@ -13,13 +12,9 @@ cd "$H"
 run -s
 check "scan: status" 0 "$STATUS"
 
-# Each pane gets a server of its own: a server that is still going away never takes the next session.
-SERVERS=0
-SOCK=$T/tmux-0.sock
 RESULT=$T/pane.result
-printf 'set -g remain-on-exit on\nset -g default-terminal screen\nset -g status off\n' >"$T/tmux.conf"
-tm() { tmux -u -S "$SOCK" "$@"; }
-trap 'tm kill-server 2>/dev/null; cd /; rm -rf "$T"' EXIT
+TMUX_CONF=$T/tmux.conf
+printf 'set -g remain-on-exit on\nset -g default-terminal screen\nset -g status off\n' >"$TMUX_CONF"
 
 # The pane's shell: loads the function, runs zib with the arguments given, records status and place.
 cat >"$T/pane.sh" <<'EOF'
@@ -40,46 +35,21 @@ start_pane() {
   local prefix=()
   while [ "$1" != "--" ]; do prefix+=("$1"); shift; done
   shift
-  tm kill-server 2>/dev/null
-  SERVERS=$((SERVERS + 1))
-  SOCK=$T/tmux-$SERVERS.sock
   rm -f "$RESULT"
   printf -v command '%q ' "${prefix[@]}" bash --norc --noprofile "$T/pane.sh" "$RESULT" "$@"
-  tm -f "$T/tmux.conf" new-session -d -s e2e -x "$columns" -y "$rows" "$command"
-}
-
-screen_text() { tm capture-pane -p -t e2e; }
-
-# wait_screen TEXT: waits until the pane shows TEXT (at most about 20 seconds).
-wait_screen() {
-  local i
-  for ((i = 0; i < 400; i++)); do
-    grep -qF -- "$1" <<<"$(screen_text)" && return 0
-    sleep 0.05
-  done
-  failures=$((failures + 1))
-  echo "FAIL: the screen never showed [$1] (at ${BASH_SOURCE[1]}:${BASH_LINENO[0]})"
-  screen_text | cat -A | head -30
-  return 1
+  start_terminal "$columns" "$rows" "$command"
 }
 
 # wait_result: waits until the pane's shell has recorded its status and directory; sets STATUS, WHERE.
 wait_result() {
-  local i
-  for ((i = 0; i < 400; i++)); do
-    if [ -f "$RESULT" ]; then
-      STATUS=$(sed -n 1p "$RESULT")
-      WHERE=$(sed -n 2p "$RESULT")
-      return 0
-    fi
-    sleep 0.05
-  done
+  if wait_until test -f "$RESULT"; then
+    STATUS=$(sed -n 1p "$RESULT")
+    WHERE=$(sed -n 2p "$RESULT")
+    return 0
+  fi
   STATUS=none WHERE=none
   return 1
 }
-
-# send KEY...: tmux key names or text, one after another.
-send() { tm send-keys -t e2e "$@"; }
 
 # The expected screen: `blank` empty rows, then the entries first..last (1-based) with labels, then the
 # three rows below the list.
@@ -108,7 +78,7 @@ FIRST_PAGE=$(screen_of 14 1 8 0 1/2)
 start_pane 80 25 env -- src
 wait_screen "Page 2/2"
 check "letters: last page" "$LAST_PAGE" "$(screen_text)"
-check "letters: cursor after the prompt" "38,24" "$(tm display -p -t e2e '#{cursor_x},#{cursor_y}')"
+check "letters: cursor after the prompt" "38,24" "$(tm display -p -t zib '#{cursor_x},#{cursor_y}')"
 send w
 wait_screen "Page 1/2"
 check "letters: w shows the first page" "$FIRST_PAGE" "$(screen_text)"
@@ -222,7 +192,7 @@ check "keypad Enter: where" "$H" "$WHERE"
 # A resize redraws at the new size: 12 rows of list, the page that holds the last entry shown.
 start_pane 80 25 env -- src
 wait_screen "Page 2/2"
-tm resize-window -t e2e -x 60 -y 15
+tm resize-window -t zib -x 60 -y 15
 wait_screen "Page 3/3"
 check "resize: new layout" "$(screen_of 0 19 30 0 3/3 60)" "$(screen_text)"
 send b
@@ -305,7 +275,7 @@ start_pane 80 3 env -- src
 wait_screen "Please choose one (<Enter> to abort):"
 check "3 rows: message, then the list" \
   "Zib: error: screen height must be larger than 3 lines.
-1  $H/p01/src" "$(tm capture-pane -p -S -100 -t e2e | grep -v '^$' | head -n 2)"
+1  $H/p01/src" "$(screen_text -S -100 | grep -v '^$' | head -n 2)"
 send 4 Enter
 wait_result
 check "3 rows: where" "$H/p04/src" "$WHERE"
