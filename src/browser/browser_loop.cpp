@@ -17,7 +17,6 @@ namespace zib {
 namespace {
 
 constexpr int kPathSize = 1028;
-constexpr int kColoursFlag = 8;
 constexpr int kStatusRows = 3;
 
 void releasePads(BrowserPads* pads) {
@@ -35,7 +34,7 @@ int makePads(BrowserPads* pads, BrowserState* state, int graphics) {
   state->treeLines = LINES - kStatusRows;
   if (state->treeLines > 0) pads->tree = makePad(state->treeLines, COLS);
   pads->status = makePad(kStatusRows, COLS);
-  if (graphics & kColoursFlag) {
+  if (graphics & kBrowserColours) {
     paintWindow(pads->tree, kTreeColorPair | A_BOLD, 0);
     paintWindow(pads->status, kStatusColorPair, 0);
   }
@@ -94,7 +93,7 @@ text browseTree(dirnode* tree, int* keepDrive, int ignoreCase, int graphics) {
   currentDirPath(cwd, kPathSize, keepDrive);
   dirnode* start = findNodeByPath(cwd, tree, nullptr);
   if (startTerminal() != 0) return nullptr;
-  if (graphics & kColoursFlag) initColorPairs();
+  if (graphics & kBrowserColours) initColorPairs();
   BrowseCall call{};
   if (makePads(&pads, &state, graphics) != 0) return failForPads(&pads);
   beginBrowse(&state, &call, start, state.treeLines, ignoreCase, graphics);

@@ -94,7 +94,7 @@ void goToStackDir(RunState& state) {
 }
 
 void changeDirectly(RunState& state) {
-  if (state.stdoutMode & 2) {
+  if (state.stdoutMode & kStdoutPrintOnly) {
     printPathLine("%s\n", state.dirArg);
     writeIdleScriptWithDrive(state);
     return;
@@ -148,7 +148,7 @@ void changeToTarget(RunState& state) {
 // Picks one entry of `list` (two or more) into the target: the tree browser with -g, the next after the
 // current directory with -j, else the chooser. -1 when nothing was chosen (the idle go script written).
 int chooseAmong(RunState& state, nameset* list) {
-  if (state.graphics & 1) return chooseMatchInTree(state, list);
+  if (state.graphics & kGraphicsTree) return chooseMatchInTree(state, list);
   int position = state.justGo ? nextMatchAfterCwd(list, &state.keepDrive)
                               : displayList(list, list == state.perfect, state.useNumbers, state.stdoutMode);
   if (position < 1 || position > list->size) {
@@ -165,7 +165,7 @@ void chooseAndGo(RunState& state) {
     addToNamesetArray(textNew(state.dirArg), state.perfect);
   }
   if (isEmptyNamesetArray(state.perfect) && isEmptyNamesetArray(state.wild)) {
-    if (!(state.stdoutMode & 2)) {
+    if (!(state.stdoutMode & kStdoutPrintOnly)) {
       std::fprintf(stderr,
                    _("Zib: No directory found matching %s\nZib: Perhaps you need to rescan the disk or path is "
                      "banned.\n"),
@@ -177,7 +177,7 @@ void chooseAndGo(RunState& state) {
   nameset* list = isNotEmptyNamesetArray(state.perfect) ? state.perfect : state.wild;
   int chosen = list->size == 1 ? takeTarget(state, list->array[0]) : chooseAmong(state, list);
   if (chosen != 0) return;
-  if (state.stdoutMode & 2) {
+  if (state.stdoutMode & kStdoutPrintOnly) {
     printPathLine("%s\n", state.target);
     writeIdleScriptWithDrive(state);
     return;
@@ -194,7 +194,7 @@ void writeIdleScriptWithDrive(RunState& state) {
 void chooseAndChange(RunState& state) {
   listVerbose(state);
   readStackWhenNeeded(state);
-  if (state.dirArg[0] == '\0' && !(state.graphics & 1)) addToNamesetArray(textNew(state.homeDir), state.perfect);
+  if (state.dirArg[0] == '\0' && !(state.graphics & kGraphicsTree)) addToNamesetArray(textNew(state.homeDir), state.perfect);
   if (state.useStackDir) return goToStackDir(state);
   if (state.directCd && state.dirArg[0] != '\0' && zib_isdir(state.dirArg) == 0) return changeDirectly(state);
   switchDriveOfPath(state.dirArg, &state.changeDrive, state.driveText, &state.keepDrive);
@@ -203,7 +203,7 @@ void chooseAndChange(RunState& state) {
   }
   if (state.dirArg[0] == '\0') {
     if (state.actionDone) return writeIdleScriptWithDrive(state);
-    if ((state.graphics & 1) && chooseFromAllTreeFiles(state) != Next::goOn) return;
+    if ((state.graphics & kGraphicsTree) && chooseFromAllTreeFiles(state) != Next::goOn) return;
   } else {
     matchEverywhere(state);
   }

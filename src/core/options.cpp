@@ -6,6 +6,9 @@
 
 #include <cstring>
 
+#include "browser/browser_loop.h"
+#include "browser/tree_nav.h"
+#include "chooser/stdout_chooser.h"
 #include "core/disk_scan.h"
 #include "core/go_script.h"
 #include "core/options_words.h"
@@ -174,12 +177,12 @@ constexpr Option kOptions[] = {
     {"-N", Match::prefix, setFlag<&RunState::useNumbers, 1>},
     {"-q", Match::prefix, setFlag<&RunState::quiet, 1>},
     {"-w", Match::prefix, setFlag<&RunState::wildOnly, 1>},
-    {"-gd", Match::prefix, addBits<&RunState::graphics, 1 | 2>},
-    {"-ga", Match::prefix, addBits<&RunState::graphics, 1 | 4>},
-    {"-g", Match::prefix, addBits<&RunState::graphics, 1>},
-    {"-K", Match::prefix, addBits<&RunState::graphics, 8>},
-    {"-od", Match::prefix, addBits<&RunState::stdoutMode, 1 | 2>},
-    {"-o", Match::prefix, addBits<&RunState::stdoutMode, 1>},
+    {"-gd", Match::prefix, addBits<&RunState::graphics, kGraphicsTree | kGraphicsPrint>},
+    {"-ga", Match::prefix, addBits<&RunState::graphics, kGraphicsTree | kAlternativeNavigation>},
+    {"-g", Match::prefix, addBits<&RunState::graphics, kGraphicsTree>},
+    {"-K", Match::prefix, addBits<&RunState::graphics, kBrowserColours>},
+    {"-od", Match::prefix, addBits<&RunState::stdoutMode, kStdoutList | kStdoutPrintOnly>},
+    {"-o", Match::prefix, addBits<&RunState::stdoutMode, kStdoutList>},
     // the go script, the stack file and the alias file
     {"-GN", Match::prefix, setFlag<&RunState::goScript, 0>},
     {"-G", Match::prefix, nullptr, setGoDir},

@@ -17,6 +17,13 @@ constexpr int kStateBufferSize = 1029;
 // so that a name that was accepted can be stored and normalised without being cut.
 constexpr int kMaxWordLength = 1027;
 
+// The bits of `graphics` that the choice reads: -g chooses in the tree browser, -gd prints the tree.
+// The browser reads two more: kAlternativeNavigation (-ga, browser/tree_nav.h) and kBrowserColours
+// (-K, browser/browser_loop.h). The bits of `stdoutMode` are kStdoutList (-o) and kStdoutPrintOnly
+// (-od) of chooser/stdout_chooser.h.
+constexpr int kGraphicsTree = 1;
+constexpr int kGraphicsPrint = 2;
+
 // What a stage of the run tells `main` to do next.
 enum class Next {
   goOn,     // the next stage follows
@@ -47,7 +54,7 @@ struct RunState {
   int verbose = 0;
   int useDefaultTreeFile = 1;
   int useNumbers = 0;
-  int stdoutMode = 0;  // bit 1 -o, bit 2 -od
+  int stdoutMode = 0;  // bits kStdoutList, kStdoutPrintOnly
   int useStackDir = 0;
   int actionDone = 0;
   int quiet = 0;
@@ -55,7 +62,7 @@ struct RunState {
   int stackIsRead = 0;
   int wildOnly = 0;
   int justGo = 0;
-  int graphics = 0;  // bits: 1 -g, 2 -gd, 4 -ga, 8 -K
+  int graphics = 0;  // bits kGraphicsTree, kGraphicsPrint, kAlternativeNavigation, kBrowserColours
   int keepPaths = 0;
   int ignoreCase = 1;
   int goScript = 1;

@@ -38,7 +38,7 @@ Next chooseFromAllTreeFiles(RunState& state) {
   buildTreeFromNameset(list, tree);
   layoutTree(tree);
   freeNameset(list, 1);
-  if (state.graphics & 2) {
+  if (state.graphics & kGraphicsPrint) {
     dumpTree(tree);
     writeIdleScriptWithDrive(state);
     return Next::endRun;

@@ -18,7 +18,7 @@ namespace zib {
 namespace {
 
 constexpr int kCtrlC = 3, kCtrlN = 14, kCtrlQ = 17, kCtrlX = 24, kCtrlBracket = 29;
-constexpr int kBackspaceChar = 8, kDel = 127, kNormal = 1, kAlternative = 1 | 4;
+constexpr int kBackspaceChar = 8, kDel = 127, kNormal = 1, kAlternative = 1 | kAlternativeNavigation;
 
 // The characters of `s`, then the special keys of `tail`.
 std::vector<int> K(std::string_view s, std::initializer_list<int> tail = {}) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chooser/stdout_chooser.h"
 #include "paths/path_rules.h"
 #include "support/fixture.h"
 
@@ -321,10 +322,10 @@ TEST(DisplayStack, StandardOutputForms) {
     std::string printed;
   };
   const Row rows[] = {
-      {2, "", 0, "/old\n/mid *\n/new\n"},
-      {1, "3\n", 1, " 1 /old\n 2 /mid *\n 3 /new\n\nPlease choose one (<Enter> to abort): "},
-      {1, "\n", 0, " 1 /old\n 2 /mid *\n 3 /new\n\nPlease choose one (<Enter> to abort): "},
-      {1, "4\n", 0, ""},
+      {kStdoutPrintOnly, "", 0, "/old\n/mid *\n/new\n"},
+      {kStdoutList, "3\n", 1, " 1 /old\n 2 /mid *\n 3 /new\n\nPlease choose one (<Enter> to abort): "},
+      {kStdoutList, "\n", 0, " 1 /old\n 2 /mid *\n 3 /new\n\nPlease choose one (<Enter> to abort): "},
+      {kStdoutList, "4\n", 0, ""},
       // No usable screen: the numbered list instead.
       {0, "1\n", 2, ""},
   };
