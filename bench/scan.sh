@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Disk scan against `find DIR -type d` on the same generated tree, run alternately.
+# Disk scan against `find DIR -type d` and, where it is installed, `bfs DIR -type d` (single-threaded:
+# `bfs -j1` from version 3 on) on the same generated tree, run alternately.
 #
 #   bench/scan.sh [ZIB] [RUNS]
 #
 # ZIB is the built program (default: build/zib beside this script's project), RUNS the number of
 # timed runs of each (default 7). The tree (about 200,000 directories with some files, names of
 # varied length, a few with blanks and non-ASCII letters) is made in a temporary directory and
-# removed at the end. Prints the median time of each and the ratio scan / find.
+# removed at the end. find and bfs write their lists beside the scan's database, as the scan does,
+# not to /dev/null. Prints the median time of each and the ratios scan / find and scan / bfs.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -60,25 +62,48 @@ seconds() {
   awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f\n", e - s }'
 }
 runScan() { ZIBHOME=$work/home "$zib" -S "$tree" >/dev/null; }
-runFind() { find "$tree" -type d >"$work/find.out"; }
+runFind() { find "$tree" -type d >"$work/home/find.list"; }
+
+# bfs walks with several threads from version 3 on; -j1 keeps it to one, as the scan is.
+bfs=()
+if command -v bfs >/dev/null; then
+  bfsMajor=$(bfs --version | awk 'NR == 1 { split($2, v, "."); print v[1] + 0 }')
+  if ((bfsMajor >= 3)); then bfs=(bfs -j1); else bfs=(bfs); fi
+else
+  echo "bfs is not installed: only find is timed"
+fi
+runBfs() { "${bfs[@]}" "$tree" -type d >"$work/home/bfs.list"; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# One untimed run of each warms the caches alike.
-runScan
-runFind
-scanLines=$(wc -l <"$work/home/treedata.zib")
-findLines=$(wc -l <"$work/find.out")
-[[ $scanLines -eq $findLines ]] || echo "warning: scan wrote $scanLines lines, find $findLines" >&2
+# The others' lists hold the start as typed, the scan's its canonical path: with the bench's own
+# tree (no links on the way) both have one line per directory.
+checkLines() {
+  local lines
+  lines=$(wc -l <"$work/home/$2")
+  [[ $lines -eq $scanLines ]] || echo "warning: scan wrote $scanLines lines, $1 $lines" >&2
+}
 
-: >"$work/scan.times"
-: >"$work/find.times"
+# One untimed run of each warms the caches alike.
+tools=(Scan Find)
+((${#bfs[@]})) && tools+=(Bfs)
+for tool in "${tools[@]}"; do "run$tool"; : >"$work/$tool.times"; done
+scanLines=$(wc -l <"$work/home/treedata.zib")
+checkLines find find.list
+((${#bfs[@]})) && checkLines bfs bfs.list
+
 for ((i = 0; i < runs; i++)); do
-  seconds runScan >>"$work/scan.times"
-  seconds runFind >>"$work/find.times"
+  for tool in "${tools[@]}"; do seconds "run$tool" >>"$work/$tool.times"; done
 done
-scanMedian=$(median <"$work/scan.times")
-findMedian=$(median <"$work/find.times")
+scanMedian=$(median <"$work/Scan.times")
+findMedian=$(median <"$work/Find.times")
 echo "scan (zib -S): median ${scanMedian} s over $runs runs"
 echo "find -type d:  median ${findMedian} s over $runs runs"
+if ((${#bfs[@]})); then
+  bfsMedian=$(median <"$work/Bfs.times")
+  echo "${bfs[*]} -type d: median ${bfsMedian} s over $runs runs"
+fi
 awk -v s="$scanMedian" -v f="$findMedian" 'BEGIN { printf "ratio scan/find: %.3f\n", s / f }'
+if ((${#bfs[@]})); then
+  awk -v s="$scanMedian" -v b="$bfsMedian" 'BEGIN { printf "ratio scan/bfs:  %.3f\n", s / b }'
+fi

@@ -11,33 +11,61 @@
 #include <initializer_list>
 
 #include "containers/i18n.h"
+#include "containers/text.h"
 #include "core/drive_prefix.h"
 #include "core/tree_data.h"
-#include "paths/dir_walk.h"
 #include "paths/file_rewrite.h"
 #include "paths/fixpath.h"
 #include "paths/fs.h"
 #include "paths/matcher.h"
+#include "paths/scan_walk.h"
 
 namespace zib {
 
 namespace {
 
-// The output stream's buffer: large, so that lines reach the file in few writes.
+// The output stream's buffer: large, so that lines reach the file in few writes. The C library
+// takes a size only with a buffer of the caller's; the stream is closed before the scan returns.
 constexpr int kOutputBuffer = 1 << 18;
+char outputBuffer[kOutputBuffer];
 
-// The walk's current path and where its lines go; one per scan.
+// Where every level's listing is read. One serves the whole walk, since a level has kept the names
+// of all its subdirectories before it descends. Large, so that a big directory takes few reads;
+// only the part that a read fills is touched.
+constexpr int kListingBuffer = 1 << 18;
+
+// The names of the subdirectories still to scan, of every level of the walk, each ended by its NUL:
+// a level appends its own behind those of the levels above and takes them off when it is done.
+struct PendingNames {
+  char* bytes;
+  std::size_t used;
+  std::size_t size;
+};
+
+// The walk's current path, its buffers and where its lines go; one per scan.
 struct Scan {
   FILE* out;
   int offset;
   const nameset* excluded;
   char path[kPathBufferSize];
   int length;
+  char* listing;  // kListingBuffer bytes
+  PendingNames pending;
 };
 
-// The name taken out of a level's queue; shared by all levels, since each level uses it only
-// before it descends.
-char poppedName[kPathBufferSize];
+// Appends `name` with its NUL, growing the block as needed; out of memory ends the program.
+void appendPendingName(PendingNames* names, const char* name) {
+  std::size_t length = std::strlen(name) + 1;
+  if (names->used + length > names->size) {
+    std::size_t size = names->size * 2 + length + 4096;
+    auto* grown = static_cast<char*>(allocator().reallocate(names->bytes, size));
+    if (grown == nullptr) allocationError("appendPendingName(name)");
+    names->bytes = grown;
+    names->size = size;
+  }
+  std::memcpy(names->bytes + names->used, name, length);
+  names->used += length;
+}
 
 int holdsLineBreak(const char* s) { return std::strpbrk(s, "\n\r") != nullptr; }
 
@@ -48,16 +76,16 @@ void writeLine(Scan& scan) {
   std::putc('\n', scan.out);
 }
 
-void scanLevel(Scan& scan, const WalkDir* dir);
+void scanLevel(Scan& scan, const ScanDir* dir);
 
 // Writes the line of the directory whose path scan.path holds and, when the walk opened it
 // (`opened` 0), its subtree; closes it. A directory the walk could not open for want of read
 // permission, but that one may change into (`name` in `dirFd`), is recorded with nothing below it.
-void writeOpened(Scan& scan, int opened, WalkDir* dir, int dirFd, const char* name) {
+void writeOpened(Scan& scan, int opened, ScanDir* dir, int dirFd, const char* name) {
   if (opened == 0) {
     writeLine(scan);
     scanLevel(scan, dir);
-    walkClose(dir);
+    scanClose(dir);
   } else if (errno == EACCES && faccessat(dirFd, name, X_OK, AT_EACCESS) == 0) {
     writeLine(scan);
   }
@@ -65,7 +93,7 @@ void writeOpened(Scan& scan, int opened, WalkDir* dir, int dirFd, const char* na
 
 // Enters the subdirectory `name` of `parent`, whose path is the first `parentLength` characters
 // of scan.path, writes its line and its subtree.
-void scanChild(Scan& scan, const WalkDir* parent, const char* name, int parentLength) {
+void scanChild(Scan& scan, const ScanDir* parent, const char* name, int parentLength) {
   // A line file cannot hold a name with a line break; the directory and its subtree are left out.
   if (holdsLineBreak(name)) return;
   int separator = scan.path[parentLength - 1] == '/' ? 0 : 1;
@@ -76,34 +104,35 @@ void scanChild(Scan& scan, const WalkDir* parent, const char* name, int parentLe
     return;
   }
   if (separator) scan.path[parentLength] = '/';
-  std::memcpy(scan.path + parentLength + separator, name, length - parentLength - separator + 1);
+  // From here on the name is taken from the path, which keeps it while the walk goes below.
+  char* component = scan.path + parentLength + separator;
+  std::memcpy(component, name, length - parentLength - separator + 1);
   scan.length = length;
   if (indexOfCoveringPattern(scan.path, scan.excluded) < 0) {
-    WalkDir child;
-    writeOpened(scan, walkOpenChild(parent, name, &child), &child, parent->fd, name);
+    ScanDir child;
+    writeOpened(scan, scanOpen(parent, component, &child), &child, parent->fd, component);
   }
   scan.path[parentLength] = '\0';
   scan.length = parentLength;
 }
 
-// Queues the subdirectories of `dir` (real directories, never links) in the order the file
-// system lists them; the listing never gives "." or "..".
-void queueSubdirectories(const WalkDir* dir, nameQueue* queue) {
-  WalkList list;
-  if (walkListBegin(dir, &list) != 0) return;
-  WalkEntry entry;
-  while (walkListNext(&list, &entry) == 1) {
-    if (entry.isDir) nameQueueAppend(queue, entry.name);
-  }
-  walkListEnd(&list);
-}
-
-// Lists the whole level first, then descends into each subdirectory in the order listed.
-void scanLevel(Scan& scan, const WalkDir* dir) {
-  nameQueue queue{};
-  queueSubdirectories(dir, &queue);
+// Lists the whole level first, keeping the names of its subdirectories (real directories, never
+// links) in the order the file system lists them, then descends into each.
+void scanLevel(Scan& scan, const ScanDir* dir) {
+  std::size_t first = scan.pending.used;
+  ScanListing list;
+  scanListBegin(dir, scan.listing, kListingBuffer, &list);
+  const char* name;
+  while (scanListNextSubdirectory(&list, &name) == 1) appendPendingName(&scan.pending, name);
+  std::size_t end = scan.pending.used;
   int length = scan.length;
-  while (nameQueuePop(&queue, poppedName)) scanChild(scan, dir, poppedName, length);
+  for (std::size_t at = first; at < end;) {
+    // The levels below append behind `end` and may move the names: only offsets are kept.
+    const char* next = scan.pending.bytes + at;
+    at += std::strlen(next) + 1;
+    scanChild(scan, dir, next, length);
+  }
+  scan.pending.used = first;
 }
 
 // Where the scan's lines go: a rewrite of the file, an append to it, or a fall-back file.
@@ -139,7 +168,7 @@ int openOutput(char* treeFile, int append, Output* output) {
     output->rewriting = 0;
     if (openFallback(treeFile, output) != 0) return -1;
   }
-  std::setvbuf(output->stream, nullptr, _IOFBF, kOutputBuffer);
+  std::setvbuf(output->stream, outputBuffer, _IOFBF, kOutputBuffer);
   return 0;
 }
 
@@ -204,7 +233,7 @@ void buildTreeFile(char* path, char* treeFile, int relative, int append, int* ke
 void finddirs(const char* path, const int* offset, FILE* out, int* keepDrive,
               const nameset* excluded) {
   if (path == nullptr || zib_chdir(path) != 0) return;
-  Scan scan{out, *offset, excluded, {}, 0};
+  Scan scan{out, *offset, excluded, {}, 0, nullptr, {}};
   if (zib_getcwd(scan.path, kPathBufferSize) == nullptr) {
     std::printf(_("Zib: error: finddirs(): can't determine path in directory %s\nZib: path probably too long.\n"),
                 path);
@@ -216,8 +245,11 @@ void finddirs(const char* path, const int* offset, FILE* out, int* keepDrive,
   scan.length = static_cast<int>(std::strlen(scan.path));
   int unwritable = scan.offset < scan.length && holdsLineBreak(scan.path + scan.offset);
   if (!unwritable && indexOfCoveringPattern(scan.path, excluded) < 0) {
-    WalkDir top;
-    writeOpened(scan, walkOpenTop(".", &top), &top, AT_FDCWD, ".");
+    scan.listing = textNewSize(kListingBuffer);
+    ScanDir top;
+    writeOpened(scan, scanOpen(nullptr, ".", &top), &top, AT_FDCWD, ".");
+    freeText(scan.listing);
+    allocator().release(scan.pending.bytes);
   }
   zib_chdir("..");
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The directory walk that the disk scan and the recursive removal are built on. It never follows a
-// symbolic link below its top directory, and it never lists a directory twice on one branch, so a walk
-// stays finite and inside the tree it was given.
+// The directory walk that the recursive removal and the directory search are built on (the disk
+// scan has a read-only walk of its own, in scan_walk.h). It never follows a symbolic link below its
+// top directory, and it never lists a directory twice on one branch, so a walk stays finite and
+// inside the tree it was given.
 //
 // How a walk goes (error handling left out):
 //
@@ -16,7 +17,7 @@
 //     WalkEntry e;
 //     while (walkListNext(&list, &e) == 1)
 //       if (e.isDir) queue a copy of e.name;        // e.name is overwritten by the next call
-//       else walkUnlinkAt(dir, e.name, 0);          // (the removal; the scan passes over files)
+//       else walkUnlinkAt(dir, e.name, 0);          // (the removal)
 //     walkListEnd(&list);
 //     for each queued name:                         // ... then descend
 //       WalkDir sub;

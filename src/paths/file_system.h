@@ -4,7 +4,8 @@
 // (Linux rules, no drives, paths used as given); a test puts another in its place, as it replaces the
 // allocator of containers/text.h, to run the drive, backslash and case rules on simulated drives, or to
 // take a rewrite down the path of a file system without unnamed files. pathRules() and the wrappers of
-// paths/fs.h, paths/dir_walk.h and paths/file_rewrite.h go through it; nothing else asks for it.
+// paths/fs.h, paths/dir_walk.h, paths/scan_walk.h and paths/file_rewrite.h go through it; nothing
+// else asks for it.
 #include <climits>
 
 #include "paths/path_rules.h"
