@@ -33,16 +33,10 @@ int readWord(FILE* stream, char* word, int* unusable) {
   return 1;
 }
 
-// Passes over the rest of the current line.
-void skipLine(FILE* stream) {
-  int c = std::fgetc(stream);
-  while (c != EOF && c != '\n') c = std::fgetc(stream);
-}
-
 // Reads the path after the word: the blanks skipped, then its first character and at most 1027
 // more up to the line break, carriage returns dropped. A word with nothing after it on its line
-// gives the empty path. A path that goes on past those 1027 (reported by zib_getline) is dropped
-// with the rest of its line, and so is a path holding a NUL byte: the text before the NUL, like a
+// gives the empty path. A path that goes on past those 1027 is reported and dropped with the rest
+// of its line (readWholeLine), and so is a path holding a NUL byte: the text before the NUL, like a
 // shortened path, would name another directory.
 void readPath(FILE* stream, char* path) {
   int c = std::fgetc(stream);
@@ -54,12 +48,7 @@ void readPath(FILE* stream, char* path) {
     path[0] = static_cast<char>(c);
     rest = path + 1;
   }
-  int length = zib_getline(rest, kPathBufferSize, stream);
-  if (length == kPathBufferSize - 1 && lineGoesOn(stream)) {
-    skipLine(stream);
-    path[0] = '\0';
-  }
-  if (c == '\0' || std::strlen(rest) != static_cast<std::size_t>(length)) path[0] = '\0';
+  if (readWholeLine(rest, kPathBufferSize, stream) < 0 || c == '\0') path[0] = '\0';
 }
 
 // Cuts every trailing '/' but keeps a root ("/", and "c:/" where there are drives).

@@ -3,8 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
+#include <memory>
+#include <string>
+#include <sys/types.h>
 
+#include "containers/i18n.h"
 #include "core/tree_data.h"
 #include "paths/fs.h"
 
@@ -12,116 +15,191 @@ namespace zib {
 namespace {
 
 constexpr int kMaxLine = kPathBufferSize - 1;
-constexpr size_t kBlockSize = 1 << 20;
+constexpr std::size_t kBlockSize = 1 << 20;
 
-// The byte-by-byte cutting of zib_getline, for the lines the fast road cannot take whole: lines
-// of 1027 characters or more, and blocks holding a carriage return or a NUL.
+// The report of a line that goes on past `most` characters.
+void reportLineTooLong(int most) {
+  std::fprintf(stderr, _("Zib: error: line too long in zib_getline() ( > %d). Fix: increase DD_MAXPATH.\n"),
+               most);
+}
+
+// The line being built byte by byte, for the lines the fast road cannot hand out in place: lines of
+// 1027 characters or more, lines that run past the end of a block, and blocks holding a carriage
+// return or a NUL.
 struct SlowLine {
-  char text[kPathBufferSize];
-  int count;
-  int cut;   // the line being built continues a line that was cut
-  int full;  // the text holds 1027 characters; the next byte shows whether the line goes on
+  std::string text;
+  int cut;   // the text continues a line that was cut (passOver)
+  int full;  // the text holds 1027 characters; the next byte shows whether the line goes on (passOver)
   int nul;   // the text holds a NUL byte
 };
 
-void emitSlow(SlowLine* slow, int cutHere, LineHandler take, void* context) {
-  slow->text[slow->count] = '\0';
-  take(slow->text, static_cast<int>(std::strlen(slow->text)), slow->cut || cutHere || slow->nul, context);
-  slow->count = 0;
-  slow->cut = cutHere;
-  slow->full = 0;
-  slow->nul = 0;
+// One reading of a stream: what becomes of long lines, who takes the lines, and the line being built.
+// `Take` is called as take(line, length, unusable) and returns false to stop the reading.
+template <class Take>
+struct Reading {
+  LongLines longLines;
+  Take take;
+  SlowLine slow;
+  int stopped;  // `take` asked to stop
+};
+
+template <class Take>
+void emitSlow(Reading<Take>* reading, int cutHere) {
+  SlowLine& slow = reading->slow;
+  // A piece is zib_getline's text, which ends at its first NUL; a line kept whole keeps every byte.
+  std::size_t length = slow.nul && reading->longLines == LongLines::passOver ? std::strlen(slow.text.c_str())
+                                                                               : slow.text.size();
+  if (!reading->take(slow.text.data(), length, slow.cut || cutHere || slow.nul)) reading->stopped = 1;
+  slow.text.clear();
+  slow.cut = cutHere;
+  slow.full = 0;
+  slow.nul = 0;
 }
 
-void feedSlow(SlowLine* slow, const char* bytes, size_t length, LineHandler take, void* context) {
-  for (size_t i = 0; i < length; i++) {
+template <class Take>
+void feedSlow(Reading<Take>* reading, const char* bytes, std::size_t length) {
+  SlowLine& slow = reading->slow;
+  for (std::size_t i = 0; i < length && !reading->stopped; i++) {
     char c = bytes[i];
     if (c == '\r') continue;
     // A full text followed by its line feed was the whole line (or the last piece of a cut one);
     // any other byte continues it, and only then was the line too long.
-    if (slow->full) {
+    if (slow.full) {
       if (c != '\n') reportLineTooLong(kMaxLine);
-      emitSlow(slow, c != '\n' || slow->cut, take, context);
+      emitSlow(reading, c != '\n' || slow.cut);
+      if (reading->stopped) return;
     }
     if (c == '\n') {
-      emitSlow(slow, 0, take, context);
+      emitSlow(reading, 0);
       continue;
     }
-    if (c == '\0') slow->nul = 1;
-    slow->text[slow->count++] = c;
-    if (slow->count == kMaxLine) slow->full = 1;
+    if (c == '\0') slow.nul = 1;
+    slow.text.push_back(c);
+    if (reading->longLines == LongLines::passOver && slow.text.size() == static_cast<std::size_t>(kMaxLine)) {
+      slow.full = 1;
+    }
   }
 }
 
-ssize_t readSome(int fd, char* into, size_t room) {
+// Reads up to `room` bytes of `stream` into `into`: the count, 0 at the end, -1 with errno when
+// reading failed. An interrupted read is tried again.
+ssize_t readSome(FILE* stream, char* into, std::size_t room) {
   for (;;) {
-    ssize_t got = read(fd, into, room);
-    if (got >= 0 || errno != EINTR) return got;
+    std::size_t got = std::fread(into, 1, room, stream);
+    if (!std::ferror(stream)) return static_cast<ssize_t>(got);
+    if (errno != EINTR) return got > 0 ? static_cast<ssize_t>(got) : -1;
+    std::clearerr(stream);
+    if (got > 0) return static_cast<ssize_t>(got);
   }
 }
 
 struct Block {
   char data[kBlockSize + 1];
-  size_t begin;  // first byte not handed out yet
-  size_t end;    // one past the last byte read
-  int dirty;     // the unread bytes hold a '\r' or a NUL
+  std::size_t begin;  // first byte not handed out yet
+  std::size_t end;    // one past the last byte read
+  int dirty;          // the unread bytes hold a '\r' or a NUL
 };
 
 void markDirty(Block* block) {
   const char* from = block->data + block->begin;
-  size_t length = block->end - block->begin;
+  std::size_t length = block->end - block->begin;
   block->dirty = std::memchr(from, '\r', length) != nullptr || std::memchr(from, '\0', length) != nullptr;
 }
 
 // Hands out the lines of the block that end in it; what is left is a line still incomplete.
-void takeLines(Block* block, SlowLine* slow, LineHandler take, void* context) {
-  while (block->begin < block->end) {
+template <class Take>
+void takeLines(Block* block, Reading<Take>* reading) {
+  const SlowLine& slow = reading->slow;
+  while (block->begin < block->end && !reading->stopped) {
     char* line = block->data + block->begin;
-    size_t rest = block->end - block->begin;
+    std::size_t rest = block->end - block->begin;
     char* feed = static_cast<char*>(std::memchr(line, '\n', rest));
     if (!feed) {
       // A line this long is cut anyway; the part that does not fit need not be waited for.
-      if (rest < static_cast<size_t>(kMaxLine) && slow->count == 0 && !slow->cut) return;
-      feedSlow(slow, line, rest, take, context);
+      if (rest < static_cast<std::size_t>(kMaxLine) && slow.text.empty() && !slow.cut) return;
+      feedSlow(reading, line, rest);
       block->begin = block->end;
       return;
     }
-    size_t length = static_cast<size_t>(feed - line);
-    if (block->dirty || slow->count != 0 || slow->cut || length >= static_cast<size_t>(kMaxLine)) {
-      feedSlow(slow, line, length + 1, take, context);
+    std::size_t length = static_cast<std::size_t>(feed - line);
+    if (block->dirty || !slow.text.empty() || slow.cut || length >= static_cast<std::size_t>(kMaxLine)) {
+      feedSlow(reading, line, length + 1);
     } else {
       *feed = '\0';
-      take(line, static_cast<int>(length), 0, context);
+      if (!reading->take(line, length, 0)) reading->stopped = 1;
     }
     block->begin += length + 1;
   }
 }
 
+// The reader of forEachLine. The stream is read in large blocks of our own, not through its buffer.
+template <class Take>
+int readLines(FILE* stream, LongLines longLines, Take take) {
+  auto block = std::make_unique_for_overwrite<Block>();
+  Reading<Take> reading{longLines, take, SlowLine{}, 0};
+  block->begin = block->end = 0;
+  for (;;) {
+    std::size_t kept = block->end - block->begin;
+    std::memmove(block->data, block->data + block->begin, kept);
+    block->begin = 0;
+    block->end = kept;
+    ssize_t got = readSome(stream, block->data + kept, kBlockSize - kept);
+    if (got < 0) return -2;
+    if (got == 0) break;
+    block->end += static_cast<std::size_t>(got);
+    markDirty(block.get());
+    takeLines(block.get(), &reading);
+    if (reading.stopped) return 0;
+  }
+  feedSlow(&reading, block->data + block->begin, block->end - block->begin);
+  if (!reading.stopped && !reading.slow.text.empty()) emitSlow(&reading, 0);
+  return 0;
+}
+
 }  // namespace
+
+int forEachLine(FILE* stream, LongLines longLines, LineTaker take, void* context) {
+  return readLines(stream, longLines, [take, context](char* line, std::size_t length, int unusable) {
+    return take(line, length, unusable, context) != 0;
+  });
+}
 
 int forEachLineOfFile(const char* file, LineHandler take, void* context) {
   ScopedFile input(file, "r");
   if (input.stream == nullptr) return -1;
-  // The descriptor is read in large blocks directly, never through the stream's own buffer.
-  const int fd = fileno(input.stream);
-  static Block block;
-  SlowLine slow{};
-  block.begin = block.end = 0;
-  for (;;) {
-    size_t kept = block.end - block.begin;
-    std::memmove(block.data, block.data + block.begin, kept);
-    block.begin = 0;
-    block.end = kept;
-    ssize_t got = readSome(fd, block.data + kept, kBlockSize - kept);
-    if (got < 0) return -2;
-    if (got == 0) break;
-    block.end += static_cast<size_t>(got);
-    markDirty(&block);
-    takeLines(&block, &slow, take, context);
+  std::setvbuf(input.stream, nullptr, _IONBF, 0);
+  return readLines(input.stream, LongLines::passOver, [take, context](char* line, std::size_t length, int unusable) {
+    take(line, static_cast<int>(length), unusable, context);
+    return true;
+  });
+}
+
+int zib_getline(char* line, int lineSize, FILE* stream) {
+  int count = 0;
+  while (count < lineSize - 1) {
+    int c = getc_unlocked(stream);
+    if (c == EOF || c == '\n') break;
+    line[count] = static_cast<char>(c);
+    if (c != '\r') ++count;
   }
-  feedSlow(&slow, block.data + block.begin, block.end - block.begin, take, context);
-  if (slow.count > 0) emitSlow(&slow, 0, take, context);
-  return 0;
+  line[count] = '\0';
+  if (count == lineSize - 1 && lineGoesOn(stream)) reportLineTooLong(lineSize - 1);
+  return count;
+}
+
+int readWholeLine(char* line, int lineSize, FILE* stream) {
+  int length = zib_getline(line, lineSize, stream);
+  int goesOn = length == lineSize - 1 && lineGoesOn(stream);
+  if (goesOn) {
+    int c;
+    do c = getc_unlocked(stream);
+    while (c != EOF && c != '\n');
+  }
+  if (goesOn || std::strlen(line) != static_cast<std::size_t>(length)) {
+    line[0] = '\0';
+    return -1;
+  }
+  return length;
 }
 
 int lineGoesOn(FILE* stream) {
@@ -130,6 +208,11 @@ int lineGoesOn(FILE* stream) {
   if (c == EOF) return 0;
   std::ungetc(c, stream);
   return c != '\n';
+}
+
+void reportReadFailure(const char* file, int failure) {
+  if (failure == -1) std::fprintf(stderr, _("Zib: error: Permission denied to open file %s\n"), file);
+  if (failure == -2) std::fprintf(stderr, _("Zib: error: reading file %s failed: %s\n"), file, std::strerror(errno));
 }
 
 }  // namespace zib

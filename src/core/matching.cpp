@@ -1,14 +1,11 @@
 #include "core/matching.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 
 #include "chooser/list_sort.h"
-#include "containers/i18n.h"
 #include "core/disk_scan.h"
 #include "core/drive_prefix.h"
 #include "core/line_stream.h"
@@ -213,9 +210,7 @@ void matchLinesOf(const char* pattern, const char* treeFile, int ignoreCase, nam
   job.banned = banned;
   job.filters = filters;
   int read = forEachLineOfFile(treeFile, takeLine, &job);
-  if (silent == 1) return;
-  if (read == -1) std::fprintf(stderr, _("Zib: error: Permission denied to open file %s\n"), treeFile);
-  if (read == -2) std::fprintf(stderr, _("Zib: error: reading file %s failed: %s\n"), treeFile, std::strerror(errno));
+  if (silent != 1) reportReadFailure(treeFile, read);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "chooser/stdout_chooser.h"
 #include "containers/i18n.h"
 #include "core/line_stream.h"
-#include "core/tree_data.h"
 #include "paths/file_rewrite.h"
 #include "paths/fs.h"
 #include "paths/path_rules.h"
@@ -52,20 +51,13 @@ int isAbsoluteEntry(const char* line) {
   return hasDrivePrefix(line) && line[2] == '/';
 }
 
-// Appends the entries; the pieces of a line too long for a path are all passed over, as the
-// first of them would name another directory, and so is a line holding a NUL byte, whose text
-// before the NUL would too.
-void readEntries(ZibStack* stack, FILE* stream) {
-  char line[kPathBufferSize];
-  int inLongLine = 0;
-  while (!std::feof(stream) && !std::ferror(stream) && stack->size < stack->maxsize) {
-    int length = zib_getline(line, kPathBufferSize, stream);
-    int piece = inLongLine;
-    inLongLine = length == kPathBufferSize - 1 && lineGoesOn(stream);
-    int holdsNul = std::strlen(line) != static_cast<std::size_t>(length);
-    if (piece || inLongLine || holdsNul || length == 0 || !isAbsoluteEntry(line)) continue;
-    addToZibStackDir(textNew(line), stack);
-  }
+// Appends one line as an entry while the ring has room: a line that names no directory (a piece of
+// a line too long for a path, or one holding a NUL) is passed over, and so is one that is no
+// absolute path. Stops the reading once the ring is full.
+int takeEntry(char* line, std::size_t length, int unusable, void* context) {
+  ZibStack* stack = static_cast<ZibStack*>(context);
+  if (!unusable && length != 0 && isAbsoluteEntry(line)) addToZibStackDir(textNew(line), stack);
+  return stack->size < stack->maxsize;
 }
 
 // Keeps both slots on an entry that exists: no entries give the empty stack (-1, -1); a slot
@@ -103,7 +95,7 @@ int stackRead(ZibStack* stack, const char* stackFile) {
     if (!std::ferror(file.stream)) std::fprintf(stderr, "%s", _("Zib: Error parsing stack\n"));
     return 0;
   }
-  readEntries(stack, file.stream);
+  forEachLine(file.stream, LongLines::passOver, takeEntry, stack);
   stack->lastadded = lastadded;
   stack->current = current;
   clampSlots(stack);

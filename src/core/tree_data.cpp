@@ -5,12 +5,10 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,8 +25,6 @@
 namespace zib {
 
 namespace {
-
-constexpr std::size_t kReadBlockSize = 256 * 1024;
 
 int holdsLineBreak(const char* path) { return std::strpbrk(path, "\n\r") != nullptr; }
 
@@ -63,10 +59,6 @@ int isNormalAbsolute(const char* path, std::size_t length) {
   return 1;
 }
 
-// 1 when the line (`length` bytes) holds a NUL byte. No path holds one: such a line names no
-// directory, and the text before the NUL would name another one.
-int holdsNul(const char* line, std::size_t length) { return std::memchr(line, '\0', length) != nullptr; }
-
 // The record that `line` (`length` characters, no NUL) names behind `prefix`: the line itself when it
 // is in normal form already, else the normalised copy made in `fixed` (a path buffer). Null after a
 // message when it does not fit a path with the prefix: cut, it would name another directory.
@@ -84,50 +76,6 @@ const char* recordOf(const char* line, std::size_t length, const char* prefix, s
   return fixed;
 }
 
-// Receives one line of a line file: `length` bytes, which may hold NUL bytes of their own, its line
-// feed and carriage returns gone, NUL-terminated after them. The text is the reader's and is
-// overwritten by the next line.
-using LineTaker = void (*)(char* line, std::size_t length, void* context);
-
-// A line file open for reading in large blocks: a whole disk's database is a hundred megabytes, and
-// the stream's default block (a page) would cost a system call for every few dozen lines.
-struct LineFile {
-  std::unique_ptr<char[]> block;  // declared first, so that it outlives the stream
-  ScopedFile in;
-  explicit LineFile(const char* file)
-      : block(std::make_unique_for_overwrite<char[]>(kReadBlockSize)), in(file, "r") {
-    if (in.stream != nullptr) std::setvbuf(in.stream, block.get(), _IOFBF, kReadBlockSize);
-  }
-};
-
-// Hands every line of the open `in` to `take`, in file order. A reading that stops short of the end
-// is reported with `file`, unless `silent` is 1: a reader that passes over a file it cannot open
-// passes over one it cannot read too. Returns 0, or -1 when the reading stopped short of the end.
-int readLines(FILE* in, const char* file, int silent, LineTaker take, void* context) {
-  // One buffer for the whole file, grown to its longest line: getdelim finds each line feed in the
-  // stream's own buffer, far faster than taking a character at a time.
-  char* line = nullptr;
-  std::size_t capacity = 0;
-  ssize_t got;
-  while ((got = getdelim(&line, &capacity, '\n', in)) >= 0) {
-    std::size_t length = static_cast<std::size_t>(got);
-    if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
-    if (std::memchr(line, '\r', length) != nullptr) {
-      length = static_cast<std::size_t>(std::remove(line, line + length, '\r') - line);
-      line[length] = '\0';
-    }
-    take(line, length, context);
-  }
-  int error = errno;
-  std::free(line);
-  // Short of the end (a read error, or no memory for a line) the lines are incomplete.
-  if (std::ferror(in) || !std::feof(in)) {
-    if (silent != 1) std::fprintf(stderr, _("Zib: error: reading file %s failed: %s\n"), file, std::strerror(error));
-    return -1;
-  }
-  return 0;
-}
-
 // One loading of a line file into a list: where its lines go and the directory put in front of them.
 struct LineReading {
   nameset* list;        // receives the lines as fresh texts
@@ -135,31 +83,21 @@ struct LineReading {
   std::size_t prefixLength;
 };
 
-// Appends one line to the list as loadTreeFile keeps it. A line longer than a path names no
-// directory of ours, and any piece of it would name another one (a ban or an exclusion of the
-// wrong directory): it is passed over, with the reports zib_getline would give for it. So is a line
-// holding a NUL, and an empty line.
-void loadLine(char* line, std::size_t length, void* context) {
+// Appends one line to the list as loadTreeFile keeps it: a line that names no directory (a piece of
+// a line too long for a path, or one holding a NUL) is passed over, and so is an empty line.
+void loadLine(char* line, int length, int unusable, void* context) {
   const LineReading& reading = *static_cast<const LineReading*>(context);
-  constexpr std::size_t most = kPathBufferSize - 1;
-  // One report for each piece of `most` characters that more of the line follows, as zib_getline gives.
-  for (std::size_t full = length == 0 ? 0 : (length - 1) / most; full > 0; --full) {
-    reportLineTooLong(static_cast<int>(most));
-  }
-  if (length == 0 || length > most || holdsNul(line, length)) return;
+  if (length == 0 || unusable) return;
   char fixed[kPathBufferSize];
-  const char* record = recordOf(line, length, reading.prefix, reading.prefixLength, fixed);
+  const char* record = recordOf(line, static_cast<std::size_t>(length), reading.prefix, reading.prefixLength, fixed);
   if (record != nullptr) addToNamesetArray(textNew(record), reading.list);
 }
 
 // Reads every line of `file` into the list of `reading` (see loadTreeFile).
 int readLineFile(const char* file, int silent, LineReading reading) {
-  LineFile old(file);
-  if (old.in.stream == nullptr) {
-    if (silent != 1) std::fprintf(stderr, _("Zib: error: Permission denied to open file %s\n"), file);
-    return -1;
-  }
-  return readLines(old.in.stream, file, silent, loadLine, &reading);
+  int read = forEachLineOfFile(file, loadLine, &reading);
+  if (silent != 1) reportReadFailure(file, read);
+  return read == 0 ? 0 : -1;
 }
 
 // One rewrite of a tree-data file: where the kept lines go and who decides.
@@ -171,24 +109,25 @@ struct TreeRewrite {
 };
 
 // Writes one line of the old file to the new one, as rewriteTreeFile says.
-void rewriteLine(char* line, std::size_t length, void* context) {
+int rewriteLine(char* line, std::size_t length, int unusable, void* context) {
   TreeRewrite& rewrite = *static_cast<TreeRewrite*>(context);
-  if (length == 0) return;
+  if (length == 0) return 1;
   // A line holding a NUL names no directory, so no removal covers it: carried over, all of it.
-  if (holdsNul(line, length)) {
+  if (unusable) {
     std::fwrite(line, 1, length, rewrite.out);
     std::fputc('\n', rewrite.out);
-    return;
+    return 1;
   }
   char fixed[kPathBufferSize];
   // A line longer than a path stands as it is; any other always fits a path.
   const char* record = length > kPathBufferSize - 1 ? line : recordOf(line, length, "", 0, fixed);
   if (rewrite.keep(record, rewrite.context) == 0) {
     ++rewrite.dropped;
-    return;
+    return 1;
   }
   std::fputs(record, rewrite.out);
   std::fputc('\n', rewrite.out);
+  return 1;
 }
 
 // Copies `path` into `dir` (a path buffer) and normalises it: the directory that a removal of
@@ -235,24 +174,6 @@ void appendLines(const char* file, char* path, int withParents) {
 }
 
 }  // namespace
-
-int zib_getline(char* line, int lineSize, FILE* stream) {
-  int count = 0;
-  while (count < lineSize - 1) {
-    int c = getc_unlocked(stream);
-    if (c == EOF || c == '\n') break;
-    line[count] = static_cast<char>(c);
-    if (c != '\r') ++count;
-  }
-  line[count] = '\0';
-  if (count == lineSize - 1 && lineGoesOn(stream)) reportLineTooLong(lineSize - 1);
-  return count;
-}
-
-void reportLineTooLong(int most) {
-  std::fprintf(stderr, _("Zib: error: line too long in zib_getline() ( > %d). Fix: increase DD_MAXPATH.\n"),
-               most);
-}
 
 int loadTreeFile(const char* file, nameset* list, int silent) {
   return readLineFile(file, silent, LineReading{list, "", 0});
@@ -332,9 +253,9 @@ int appendLinesToFile(const char* file, const std::vector<std::string>& lines) {
 }
 
 int rewriteTreeFile(const char* file, KeepRecord keep, const void* context, int onlyWhenDropped) {
-  LineFile old(file);
-  if (old.in.stream == nullptr) {
-    std::fprintf(stderr, _("Zib: error: Permission denied to open file %s\n"), file);
+  ScopedFile old(file, "r");
+  if (old.stream == nullptr) {
+    reportReadFailure(file, -1);
     return -1;
   }
   Rewrite rewrite;
@@ -345,7 +266,8 @@ int rewriteTreeFile(const char* file, KeepRecord keep, const void* context, int 
   }
   TreeRewrite job{out, keep, context, 0};
   // A file that could not be read whole is left alone: replacing it would lose its other lines.
-  if (readLines(old.in.stream, file, 0, rewriteLine, &job) != 0) {
+  if (forEachLine(old.stream, LongLines::keepWhole, rewriteLine, &job) != 0) {
+    reportReadFailure(file, -2);
     abandonRewrite(&rewrite);
     return -1;
   }

@@ -1,6 +1,5 @@
 #pragma once
 // Line files of the directory database: tree-data, ban and exclusion files, one entry per line.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,21 +10,11 @@ namespace zib {
 // Size of every path and line buffer of the data files: at most 1027 characters and the NUL.
 constexpr int kPathBufferSize = 1028;
 
-// Reads one line of `stream` into `line` (`lineSize` bytes): stops at a line feed (consumed, not
-// stored), at the end of the stream or at a read error; carriage returns are dropped. A line that
-// fills the buffer and goes on past it is reported ("line too long") and its rest stays for the next
-// call; a line that only fills it is whole, and its line feed then reads as an empty line.
-// Returns the number of characters stored; `line` is NUL-terminated.
-int zib_getline(char* line, int lineSize, FILE* stream);
-
-// Prints the "line too long" report of a line that goes on past `most` characters.
-void reportLineTooLong(int most);
-
 // Appends every non-empty line of `file`, normalised by zib_fixpath, to `list` as fresh texts owned
-// by the list; carriage returns are dropped. A line of more than 1027 characters gets zib_getline's
-// "line too long" report and is passed over whole: a piece of it would name another directory. So is
-// a line holding a NUL byte (without a report), which names no directory. A file that cannot be
-// opened adds nothing. Returns 0, or -1 when the file could not be opened or the reading stopped
+// by the list; carriage returns are dropped. A line of more than 1027 characters is reported and
+// passed over whole (LongLines::passOver): a piece of it would name another directory. So is a line
+// holding a NUL byte (without a report), which names no directory. A file that cannot be opened adds
+// nothing. Returns 0, or -1 when the file could not be opened or the reading stopped
 // short of its end (`list` then holds what was read); both are reported unless `silent` is 1.
 int loadTreeFile(const char* file, nameset* list, int silent);
 
