@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "containers/i18n.h"
 #include "core/line_stream.h"
 #include "core/matching.h"
 #include "core/tree_data.h"
@@ -59,6 +61,15 @@ void stripTrailingSlashes(char* path) {
   }
 }
 
+// 1 when `word` is one word that the reader gives back whole: not empty, no white space in it.
+int isOneWord(const char* word) {
+  if (word[0] == '\0') return 0;
+  for (const char* c = word; *c != '\0'; c++) {
+    if (std::isspace(static_cast<unsigned char>(*c))) return 0;
+  }
+  return 1;
+}
+
 }  // namespace
 
 void matchAliasFile(const char* pattern, const char* aliasFile, nameset* perfect, nameset* wild,
@@ -78,6 +89,22 @@ void matchAliasFile(const char* pattern, const char* aliasFile, nameset* perfect
     nameset* target = wildOnly == 1 ? wild : perfect;
     if (isInNamesetNoCase(path, target)) continue;
     addToNamesetArray(textNew(path), target);
+  }
+}
+
+void writeAlias(RunState& state, const char* word) {
+  if (!isOneWord(word)) {
+    std::fprintf(stderr, _("Zib: error: An alias must be one word without white space: \"%s\"\n"), word);
+    return;
+  }
+  if (std::strlen(word) > kWordBufferSize - 1) {
+    std::fprintf(stderr, _("Zib: error: An alias must not be longer than %d characters.\n"), kWordBufferSize - 1);
+    return;
+  }
+  char dir[kStateBufferSize];
+  if (storableCwd(dir, kStateBufferSize, &state.keepDrive) != 0) return;
+  if (appendLinesToFile(state.aliasFile, {std::string(word) + " " + dir}) == 1) {
+    std::printf(_("Zib: %s added to aliasfile %s\n"), dir, state.aliasFile);
   }
 }
 

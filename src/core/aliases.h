@@ -1,6 +1,7 @@
 #pragma once
 // The alias file: lines "word path"; a word equal to the typed pattern yields its path.
 #include "containers/nameset.h"
+#include "core/run_state.h"
 
 namespace zib {
 
@@ -11,5 +12,10 @@ namespace zib {
 // list. A file that cannot be opened adds nothing and prints nothing.
 void matchAliasFile(const char* pattern, const char* aliasFile, nameset* perfect, nameset* wild,
                     int wildOnly);
+
+// Writes the alias `word` for the current directory to the alias file (-l), refusing a word that could not
+// be read back (empty, white space in it, longer than 255 characters) and a current directory that cannot
+// be read or stored on one line; every refusal prints a message and writes nothing.
+void writeAlias(RunState& state, const char* word);
 
 }  // namespace zib

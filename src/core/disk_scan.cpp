@@ -181,9 +181,7 @@ void closeOutput(Output* output, const char* treeFile) {
     int writeFailed = std::ferror(output->stream) != 0;
     failed = (std::fclose(output->stream) != 0) || writeFailed;
   }
-  if (failed) {
-    std::fprintf(stderr, _("Zib: error: writing file %s failed: %s\n"), treeFile, std::strerror(errno));
-  }
+  if (failed) reportWriteFailed(treeFile, errno);
 }
 
 // The relative offset of a scan of `path`: the length of its canonical form, plus one for the

@@ -1,6 +1,5 @@
 #include "core/go_script.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,18 +53,12 @@ bool bashLineIsSafe(const char* bash) {
 // Replaces `goFile` whole with `content`; 0 done, -1 after a message: the write-access message when the
 // file cannot be made, the failed write (a full disk) with its reason when it cannot be filled.
 int replaceScript(const char* goFile, const std::string& content) {
-  Rewrite rewrite;
-  FILE* out = beginRewrite(goFile, &rewrite);
-  if (!out) {
-    std::fprintf(stderr, _("Zib: error: Write access to file %s denied.\n"), goFile);
-    return -1;
-  }
-  // The script is made whole beforehand, so it goes out in one write, through no stream buffer.
-  std::setvbuf(out, nullptr, _IONBF, 0);
-  std::fwrite(content.data(), 1, content.size(), out);
-  if (commitRewrite(&rewrite) == 0) return 0;
-  std::fprintf(stderr, _("Zib: error: writing file %s failed: %s\n"), goFile, std::strerror(errno));
-  return -1;
+  return rewriteFile(goFile, [&content](FILE* out) {
+    // The script is made whole beforehand, so it goes out in one write, through no stream buffer.
+    std::setvbuf(out, nullptr, _IONBF, 0);
+    std::fwrite(content.data(), 1, content.size(), out);
+    return true;
+  });
 }
 
 }  // namespace

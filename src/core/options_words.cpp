@@ -3,14 +3,13 @@
 // anything else, the directory name of the request.
 #include "core/options_words.h"
 
-#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "containers/i18n.h"
+#include "core/aliases.h"
 #include "core/disk_scan.h"
 #include "core/drive_prefix.h"
 #include "core/go_script.h"
@@ -25,7 +24,6 @@ namespace zib {
 
 namespace {
 
-constexpr int kMaxAliasWordLength = 255;
 constexpr int kMaxUsersTreePathLength = 1028;
 
 // Refuses the word of `option` that a path buffer cannot hold whole: it is never cut, as a cut name could
@@ -85,14 +83,6 @@ Next removeDir(RunState& state, const char* option, const char* word, int recurs
   if (copyWord(path, word, option) != 0) return Next::goOn;
   removeDirAndRecord(path, state.treeFile, recursive, &state.keepDrive);
   return Next::goOn;
-}
-
-int isOneWord(const char* word) {
-  if (word[0] == '\0') return 0;
-  for (const char* c = word; *c != '\0'; c++) {
-    if (std::isspace(static_cast<unsigned char>(*c))) return 0;
-  }
-  return 1;
 }
 
 }  // namespace
@@ -220,29 +210,6 @@ Next takeDirName(RunState& state, const char*, const char* word) {
   std::snprintf(state.dirArg, kStateBufferSize, "%s", word);
   zib_fixpath(state.dirArg, kStateBufferSize);
   return Next::goOn;
-}
-
-void writeAlias(RunState& state, const char* word) {
-  if (!isOneWord(word)) {
-    std::fprintf(stderr, _("Zib: error: An alias must be one word without white space: \"%s\"\n"), word);
-    return;
-  }
-  if (std::strlen(word) > kMaxAliasWordLength) {
-    std::fprintf(stderr, _("Zib: error: An alias must not be longer than %d characters.\n"),
-                 kMaxAliasWordLength);
-    return;
-  }
-  char dir[kStateBufferSize];
-  if (readCurrentDir(dir, kStateBufferSize) != 0) return;
-  zib_fixpath(dir, kStateBufferSize);
-  stripDrivePrefix(dir, &state.keepDrive);
-  if (std::strpbrk(dir, "\n\r") != nullptr) {
-    std::fprintf(stderr, _("Zib: error: %s holds a line break and cannot be stored in a file.\n"), dir);
-    return;
-  }
-  if (appendLinesToFile(state.aliasFile, {std::string(word) + " " + dir}) == 1) {
-    std::printf(_("Zib: %s added to aliasfile %s\n"), dir, state.aliasFile);
-  }
 }
 
 }  // namespace zib

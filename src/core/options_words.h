@@ -62,9 +62,4 @@ Next aliasAndEnd(RunState& state, const char* option, const char* word);
 // too long to be held whole.
 Next takeDirName(RunState& state, const char* before, const char* word);
 
-// Writes the alias `word` for the current directory to the alias file (-l), refusing a word that could not
-// be read back (empty, white space in it, longer than 255 characters) and a current directory that cannot
-// be read or stored on one line; every refusal prints a message and writes nothing.
-void writeAlias(RunState& state, const char* word);
-
 }  // namespace zib

@@ -1,10 +1,8 @@
 #include "core/stack.h"
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 
 #include "chooser/list_chooser_screen.h"
 #include "chooser/stdout_chooser.h"
@@ -104,18 +102,12 @@ int stackRead(ZibStack* stack, const char* stackFile) {
 
 int stackWrite(const ZibStack* stack, const char* stackFile) {
   if (stack->maxsize <= 0) return 0;
-  Rewrite rewrite;
-  FILE* out = beginRewrite(stackFile, &rewrite);
-  if (!out) {
-    std::fprintf(stderr, _("Zib: error: Write access to file %s denied.\n"), stackFile);
-    return 0;
-  }
-  std::fprintf(out, "%d %d\n", stack->lastadded, stack->current);
-  for (int i = 0; i < stack->size && i < stack->maxsize; i++) std::fprintf(out, "%s\n", stack->dir[i]);
   // The file could be made but not filled (a full disk): the old file stays, and the message says why.
-  if (commitRewrite(&rewrite) != 0) {
-    std::fprintf(stderr, _("Zib: error: writing file %s failed: %s\n"), stackFile, std::strerror(errno));
-  }
+  rewriteFile(stackFile, [stack](FILE* out) {
+    std::fprintf(out, "%d %d\n", stack->lastadded, stack->current);
+    for (int i = 0; i < stack->size && i < stack->maxsize; i++) std::fprintf(out, "%s\n", stack->dir[i]);
+    return true;
+  });
   return 0;
 }
 

@@ -26,22 +26,6 @@ namespace zib {
 
 namespace {
 
-int holdsLineBreak(const char* path) { return std::strpbrk(path, "\n\r") != nullptr; }
-
-// The current directory in the stored form, or -1 after a message when it cannot be stored in a
-// line file (unreadable, too long, or holding a line break).
-int storableCwd(char* path, int* keepDrive) {
-  if (readCurrentDir(path, kPathBufferSize) != 0) return -1;
-  zib_fixpath(path, kPathBufferSize);
-  stripDrivePrefix(path, keepDrive);
-  if (holdsLineBreak(path)) {
-    std::fprintf(stderr, _("Zib: error: %s holds a line break and cannot be stored in a file.\n"),
-                 path);
-    return -1;
-  }
-  return 0;
-}
-
 // 1 when zib_fixpath would give `path` (`length` characters) back unchanged, judged cheaply: an
 // absolute path of single '/' separators, without "." components and without a trailing '/' (the
 // root aside), holding no '\' where that separates. Paths of that form (every line a scan writes)
@@ -175,6 +159,18 @@ void appendLines(const char* file, char* path, int withParents) {
 
 }  // namespace
 
+int storableCwd(char* path, int size, int* keepDrive) {
+  if (readCurrentDir(path, size) != 0) return -1;
+  zib_fixpath(path, size);
+  stripDrivePrefix(path, keepDrive);
+  if (std::strpbrk(path, "\n\r") != nullptr) {
+    std::fprintf(stderr, _("Zib: error: %s holds a line break and cannot be stored in a file.\n"),
+                 path);
+    return -1;
+  }
+  return 0;
+}
+
 int loadTreeFile(const char* file, nameset* list, int silent) {
   return readLineFile(file, silent, LineReading{list, "", 0});
 }
@@ -187,13 +183,13 @@ int loadRelativeTreeFile(const char* file, nameset* list) {
 
 void appendCwdToFile(const char* file, int* keepDrive, int withParents) {
   char path[kPathBufferSize];
-  if (storableCwd(path, keepDrive) != 0) return;
+  if (storableCwd(path, kPathBufferSize, keepDrive) != 0) return;
   appendLines(file, path, withParents);
 }
 
 void appendCwdToBanFile(const char* file, int* keepDrive) {
   char path[kPathBufferSize];
-  if (storableCwd(path, keepDrive) != 0) return;
+  if (storableCwd(path, kPathBufferSize, keepDrive) != 0) return;
   // A ban entry is a pattern; where '\' is an ordinary name character it can escape the
   // wildcard characters, so the entry bans this directory and nothing else.
   if (pathRules().backslashSeparates) {
@@ -219,7 +215,7 @@ void appendCwdToBanFile(const char* file, int* keepDrive) {
 int appendLinesToFile(const char* file, const std::vector<std::string>& lines) {
   FILE* stream = zib_fopen(file, "a");
   if (stream == nullptr) {
-    std::fprintf(stderr, _("Zib: error: Write access to file %s denied.\n"), file);
+    reportWriteDenied(file);
     return 0;
   }
   // The lines go straight to the descriptor, never into the stream's buffer, so that the close
@@ -248,7 +244,7 @@ int appendLinesToFile(const char* file, const std::vector<std::string>& lines) {
     if (error == 0) error = errno;
     landed = 0;
   }
-  if (error != 0) std::fprintf(stderr, _("Zib: error: writing file %s failed: %s\n"), file, std::strerror(error));
+  if (error != 0) reportWriteFailed(file, error);
   return landed;
 }
 
@@ -258,28 +254,19 @@ int rewriteTreeFile(const char* file, KeepRecord keep, const void* context, int 
     reportReadFailure(file, -1);
     return -1;
   }
-  Rewrite rewrite;
-  FILE* out = beginRewrite(file, &rewrite);
-  if (out == nullptr) {
-    std::fprintf(stderr, _("Zib: error: Write access to file %s denied.\n"), file);
-    return -1;
-  }
-  TreeRewrite job{out, keep, context, 0};
-  // A file that could not be read whole is left alone: replacing it would lose its other lines.
-  if (forEachLine(old.stream, LongLines::keepWhole, rewriteLine, &job) != 0) {
-    reportReadFailure(file, -2);
-    abandonRewrite(&rewrite);
-    return -1;
-  }
-  if (onlyWhenDropped == 1 && job.dropped == 0) {
-    abandonRewrite(&rewrite);
-    return 0;
-  }
-  if (commitRewrite(&rewrite) != 0) {
-    std::fprintf(stderr, _("Zib: error: writing file %s failed: %s\n"), file, std::strerror(errno));
-    return -1;
-  }
-  return job.dropped;
+  TreeRewrite job{nullptr, keep, context, 0};
+  int readFailed = 0;
+  int replaced = rewriteFile(file, [&](FILE* out) {
+    job.out = out;
+    // A file that could not be read whole is left alone: replacing it would lose its other lines.
+    if (forEachLine(old.stream, LongLines::keepWhole, rewriteLine, &job) != 0) {
+      reportReadFailure(file, -2);
+      readFailed = 1;
+      return false;
+    }
+    return onlyWhenDropped != 1 || job.dropped != 0;
+  });
+  return replaced < 0 || readFailed ? -1 : job.dropped;
 }
 
 void dropPathFromTreeFile(const char* treeFile, const char* path) {
@@ -306,21 +293,13 @@ void removePathFromNameset(const char* path, nameset* list) {
 }
 
 int writeNamesetToFile(const char* file, const nameset* list) {
-  Rewrite rewrite;
-  FILE* out = beginRewrite(file, &rewrite);
-  if (out == nullptr) {
-    std::fprintf(stderr, _("Zib: error: Write access to file %s denied.\n"), file);
-    return -1;
-  }
-  for (int i = 0; i < getSizeOfNamesetArray(list); ++i) {
-    const char* element = list->array[i];
-    if (element != nullptr) std::fprintf(out, "%s\n", element);
-  }
-  if (commitRewrite(&rewrite) != 0) {
-    std::fprintf(stderr, _("Zib: error: writing file %s failed: %s\n"), file, std::strerror(errno));
-    return -1;
-  }
-  return 0;
+  return rewriteFile(file, [list](FILE* out) {
+    for (int i = 0; i < getSizeOfNamesetArray(list); ++i) {
+      const char* element = list->array[i];
+      if (element != nullptr) std::fprintf(out, "%s\n", element);
+    }
+    return true;
+  });
 }
 
 void stripTrailingSlash(char* path, int length, int minLength) {

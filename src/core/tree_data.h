@@ -23,6 +23,11 @@ int loadTreeFile(const char* file, nameset* list, int silent);
 // it is normalised; a line that does not fit a path with it is left out with a message.
 int loadRelativeTreeFile(const char* file, nameset* list);
 
+// Reads the current directory into `path` (`size` bytes) in the form the line files store it:
+// normalised, its drive prefix dropped unless *keepDrive. 0, or -1 after a message when it cannot be
+// stored on one line of a file: unreadable, too long for `size`, or holding a line break.
+int storableCwd(char* path, int size, int* keepDrive);
+
 // Appends the current directory (its drive prefix dropped unless *keepDrive) to `file`, and with
 // `withParents` 1 every ancestor but the root, nearest first; reports each line on standard output.
 // Refuses, with a message, a current directory that holds a newline or a carriage return or that

@@ -8,10 +8,12 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
+#include "containers/i18n.h"
 #include "paths/file_system.h"
 
 namespace zib {
@@ -305,6 +307,14 @@ FILE* openInSharedDir(const char* path) {
   FILE* stream = fdopen(fd, "w");
   if (!stream) closeKeepingErrno(fd);
   return stream;
+}
+
+void reportWriteDenied(const char* path) {
+  std::fprintf(stderr, _("Zib: error: Write access to file %s denied.\n"), path);
+}
+
+void reportWriteFailed(const char* path, int error) {
+  std::fprintf(stderr, _("Zib: error: writing file %s failed: %s\n"), path, std::strerror(error));
 }
 
 }  // namespace zib

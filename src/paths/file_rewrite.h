@@ -8,6 +8,8 @@
 //   if (commitRewrite(&r) != 0) report(...);         // the old file is as it was
 //   (or abandonRewrite(&r) when the new content cannot be completed, e.g. reading the old file failed)
 //
+// rewriteFile goes through these steps with the program's reports of their failures.
+//
 // The new content goes to an unnamed temporary file (O_TMPFILE) in the target's own directory, so a run
 // killed midway leaves nothing behind. Only at commit is it linked in under a temporary name beside the
 // target (through /proc/self/fd), closed with a check and renamed over the target. Where the file system
@@ -16,6 +18,7 @@
 // gets 0666 & ~umask. When the target is a symbolic link, the file it points to is rewritten and the
 // link stays a link. A relative name is taken in the current directory of beginRewrite: the rewrite holds
 // the target's directory open and commits there, wherever the caller has gone meanwhile.
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <sys/types.h>
@@ -54,5 +57,36 @@ void abandonRewrite(Rewrite* r);
 // emptied. Returns the stream (owned by the caller, closed with fclose) or null with errno (ELOOP for a
 // link, EPERM for another user's file or a file that is not regular).
 FILE* openInSharedDir(const char* path);
+
+// Prints "Write access to file ... denied." for `path`, a file that cannot be made or opened for writing.
+void reportWriteDenied(const char* path);
+
+// Prints "writing file ... failed" for `path` with the reason `error` (an errno value): a file whose new
+// content could not be written whole.
+void reportWriteFailed(const char* path, int error);
+
+// Replaces `path` whole with what write(out) puts out on the FILE* `out`, each failure printed:
+// reportWriteDenied when the rewrite cannot begin (nothing is written), reportWriteFailed when it
+// cannot be completed (the old file stays). `write` returns true to replace the file, false to leave it
+// as it was (its content could not be completed, or would change nothing). Returns 0 when the file was
+// replaced, 1 when `write` left it as it was, -1 after a message.
+template <class Write>
+int rewriteFile(const char* path, Write write) {
+  Rewrite rewrite;
+  FILE* out = beginRewrite(path, &rewrite);
+  if (out == nullptr) {
+    reportWriteDenied(path);
+    return -1;
+  }
+  if (!write(out)) {
+    abandonRewrite(&rewrite);
+    return 1;
+  }
+  if (commitRewrite(&rewrite) != 0) {
+    reportWriteFailed(path, errno);
+    return -1;
+  }
+  return 0;
+}
 
 }  // namespace zib

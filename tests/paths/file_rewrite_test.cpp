@@ -526,4 +526,47 @@ TEST(FileRewriteTest, NewSharedFileFollowsTheUmask) {
   EXPECT_EQ(modeOf(t.path("treedata.zib")) & 07777, 0600u);
 }
 
+// rewriteFile: what each ending leaves and prints. A rewrite that cannot begin (its directory is a
+// regular file) or cannot be completed (its target is a directory) is reported; one its writer leaves
+// alone is not.
+TEST(FileRewriteTest, RewriteFileReportsEachFailure) {
+  struct Row {
+    const char* label;
+    const char* name;  // in the temporary directory, which holds "data" ("old\n") and "dir/"
+    bool replace;      // what the writer answers
+    int calls;         // of the writer
+    int result;
+    const char* data;  // "data" afterwards
+    const char* message;  // printed for the full path, "" for none
+  };
+  const Row rows[] = {
+      {"replaced", "data", true, 1, 0, "new\n", ""},
+      {"left as it was", "data", false, 1, 1, "old\n", ""},
+      {"cannot begin", "data/x", true, 0, -1, "old\n", "Zib: error: Write access to file %s denied.\n"},
+      {"cannot be completed", "dir", true, 1, -1, "old\n", "Zib: error: writing file %s failed: Is a directory\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    TempDir t;
+    writeFile(t.path("data"), "old\n");
+    makeDir(t.path("dir"));
+    std::string path = t.path(row.name);
+    int calls = 0;
+    CaptureStderr();
+    int result = zib::rewriteFile(path.c_str(), [&](FILE* out) {
+      ++calls;
+      std::fputs("new\n", out);
+      return row.replace;
+    });
+    std::string errors = GetCapturedStderr();
+    EXPECT_EQ(result, row.result);
+    EXPECT_EQ(calls, row.calls);
+    EXPECT_EQ(readFile(t.path("data")), row.data);
+    EXPECT_EQ(namesIn(t.root()), (std::vector<std::string>{"data", "dir"}));
+    char expected[PATH_MAX + 100];
+    std::snprintf(expected, sizeof expected, row.message, path.c_str());
+    EXPECT_EQ(errors, expected);
+  }
+}
+
 }  // namespace
