@@ -2,6 +2,8 @@
 #include "core/disk_scan.h"
 
 #include <fcntl.h>
+#include <stdio_ext.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -140,6 +142,7 @@ struct Output {
   FILE* stream;
   Rewrite rewrite;
   int rewriting;
+  off_t appendedFrom;  // the size of an appended regular file before the scan; -1 for any other output
 };
 
 // Opens the fall-back file in the first of TEMP, TMP, TMPDIR that takes it; its name goes into
@@ -163,10 +166,14 @@ int openFallback(char* treeFile, Output* output) {
 
 int openOutput(char* treeFile, int append, Output* output) {
   output->rewriting = !append;
+  output->appendedFrom = -1;
   output->stream = append ? zib_fopen(treeFile, "a") : beginRewrite(treeFile, &output->rewrite);
   if (output->stream == nullptr) {
     output->rewriting = 0;
     if (openFallback(treeFile, output) != 0) return -1;
+  } else if (append) {
+    struct stat st;
+    if (fstat(fileno(output->stream), &st) == 0 && S_ISREG(st.st_mode)) output->appendedFrom = st.st_size;
   }
   std::setvbuf(output->stream, outputBuffer, _IOFBF, kOutputBuffer);
   return 0;
@@ -178,7 +185,17 @@ void closeOutput(Output* output, const char* treeFile) {
     failed = commitRewrite(&output->rewrite) != 0;
   } else {
     // The error flag is read before the close, which ends the stream.
-    int writeFailed = std::ferror(output->stream) != 0;
+    int writeFailed = std::ferror(output->stream) != 0 || std::fflush(output->stream) != 0;
+    if (writeFailed && output->appendedFrom >= 0) {
+      // An append cut short (a full disk) is taken back whole: the piece of a line it may have left
+      // would read back as another directory. What is still buffered is dropped, not written.
+      int cause = errno;
+      __fpurge(output->stream);
+      // A regular file is cut back unless the disk itself fails; the message names the write's cause.
+      while (ftruncate(fileno(output->stream), output->appendedFrom) != 0 && errno == EINTR) {
+      }
+      errno = cause;
+    }
     failed = (std::fclose(output->stream) != 0) || writeFailed;
   }
   if (failed) reportWriteFailed(treeFile, errno);

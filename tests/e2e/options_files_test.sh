@@ -289,4 +289,21 @@ for row in "${rows[@]}"; do
   check "$words on a full disk: $file unchanged" "" "$(cmp "$T/before" "$file" 2>&1)"
 done
 
+# A scan appended to a file that fills up leaves the file as it was: no piece of a line, which would read
+# back as another directory.
+for row in "treedata.zib|-A" "extra.zib|-E"; do
+  file=$full/${row%%|*}
+  option=${row#*|}
+  fill_short_of_limit "$file" /nowhere
+  cp "$file" "$T/before"
+  (cd "$full/in" && trap '' XFSZ && ulimit -f "$limit_kib" && ZIBHOME=$full exec "$ZIB" -GN "$option" "$full/in") \
+    >"$T/out" 2>"$T/err"
+  STATUS=$?
+  OUT=$(cat "$T/out")
+  ERR=$(cat "$T/err")
+  check_run "$option on a full disk" 0 "Zib: Please wait. Scanning disk. Building treedata-file from $full/in" \
+    "Zib: error: writing file $file failed: File too large"
+  check "$option on a full disk: $file unchanged" "" "$(cmp "$T/before" "$file" 2>&1)"
+done
+
 finish
