@@ -40,27 +40,27 @@ foreach(source ${TEST_SOURCES})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
 endforeach()
 
+# Adds a test PREFIX.<name> for each script matching PATTERN, run by bash with ENVIRONMENT.
+function(zib_script_tests prefix pattern environment timeout)
+  file(GLOB scripts CONFIGURE_DEPENDS ${pattern})
+  foreach(script ${scripts})
+    get_filename_component(name ${script} NAME_WE)
+    add_test(NAME ${prefix}.${name} COMMAND bash ${script})
+    set_tests_properties(${prefix}.${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${timeout})
+  endforeach()
+endfunction()
+
 # End-to-end scripts: each runs the program in a temporary home through a real bash.
-file(GLOB E2E_TESTS CONFIGURE_DEPENDS tests/e2e/*_test.sh)
-foreach(script ${E2E_TESTS})
-  get_filename_component(name ${script} NAME_WE)
-  add_test(NAME e2e.${name} COMMAND bash ${script})
-  set_tests_properties(e2e.${name} PROPERTIES ENVIRONMENT
-    "ZIB=${ZIB_E2E_PROGRAM};ZIB_FUNCTION=${ZIB_E2E_FUNCTION};ZIB_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZIB_TEST_LOCALE_DIR=${CMAKE_BINARY_DIR}/test-locale"
-    TIMEOUT 300)
-  # The full-screen tests read a real terminal's screen; they run alone so that load cannot slow a redraw
-  # past their waits.
-  if(name MATCHES "tmux")
-    set_tests_properties(e2e.${name} PROPERTIES RUN_SERIAL TRUE)
-  endif()
-endforeach()
+zib_script_tests(e2e tests/e2e/*_test.sh
+  "ZIB=${ZIB_E2E_PROGRAM};ZIB_FUNCTION=${ZIB_E2E_FUNCTION};ZIB_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZIB_TEST_LOCALE_DIR=${CMAKE_BINARY_DIR}/test-locale"
+  300)
+# The full-screen tests read a real terminal's screen; they run alone so that load cannot slow a redraw
+# past their waits.
+get_directory_property(screen_tests TESTS)
+list(FILTER screen_tests INCLUDE REGEX "^e2e\\..*tmux")
+set_tests_properties(${screen_tests} PROPERTIES RUN_SERIAL TRUE)
 
 # Packaging tests: each configures and builds a scratch copy of the program from these sources.
-file(GLOB PACKAGING_TESTS CONFIGURE_DEPENDS tests/packaging/*_test.sh)
-foreach(script ${PACKAGING_TESTS})
-  get_filename_component(name ${script} NAME_WE)
-  add_test(NAME packaging.${name} COMMAND bash ${script})
-  set_tests_properties(packaging.${name} PROPERTIES ENVIRONMENT
-    "ZIB_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZIB=$<TARGET_FILE:zib>;ZIB_DRIVES_TEST=$<TARGET_FILE:paths_fs_test>"
-    TIMEOUT 600)
-endforeach()
+zib_script_tests(packaging tests/packaging/*_test.sh
+  "ZIB_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZIB=$<TARGET_FILE:zib>;ZIB_DRIVES_TEST=$<TARGET_FILE:paths_fs_test>"
+  600)
