@@ -11,12 +11,12 @@
 #include "chooser/terminal.h"
 #include "containers/i18n.h"
 #include "core/drive_prefix.h"
+#include "paths/path_limits.h"
 
 namespace zib {
 
 namespace {
 
-constexpr int kPathSize = 1028;
 constexpr int kStatusRows = 3;
 
 void releasePads(BrowserPads* pads) {
@@ -89,8 +89,8 @@ text browseTree(dirnode* tree, int* keepDrive, int ignoreCase, int graphics) {
   static BrowserPads pads;
   state.searchMode = 0;
   if (!tree) return nullptr;
-  char cwd[kPathSize];
-  currentDirPath(cwd, kPathSize, keepDrive);
+  char cwd[kPathBufferSize];
+  currentDirPath(cwd, kPathBufferSize, keepDrive);
   dirnode* start = findNodeByPath(cwd, tree, nullptr);
   if (startTerminal() != 0) return nullptr;
   if (graphics & kBrowserColours) initColorPairs();

@@ -11,6 +11,7 @@
 #include "chooser/text_columns.h"
 #include "containers/i18n.h"
 #include "paths/fixpath.h"
+#include "paths/path_limits.h"
 
 namespace zib {
 
@@ -25,7 +26,7 @@ int zoomPrefixCapacity = 0;
 // Makes room for `length` characters, a terminator and one more character (which zib_fixpath may
 // add), keeping the text held so far.
 void reserveZoomPrefix(int length) {
-  int needed = std::max(length + 2, kZoomPrefixSize);
+  int needed = std::max(length + 2, kPathBufferSize);
   if (needed <= zoomPrefixCapacity) return;
   text grown = textNewSize(needed);
   if (zoomPrefixBuffer) {

@@ -11,11 +11,8 @@
 
 namespace zib {
 
-// Bytes of the zoom prefix buffer, which also holds the selected path.
-constexpr int kZoomPrefixSize = 1028;
-
 // The names of the zoom placeholders (the children of `zoomStack`, in order) joined with "/"; the
-// empty text when there is none. The buffer starts at kZoomPrefixSize bytes and grows to fit, so no
+// empty text when there is none. The buffer starts at kPathBufferSize bytes and grows to fit, so no
 // name is ever left out. The result is zoomPrefixBuffer, owned by this module and rebuilt by the
 // next call of getZoomPrefix or selectedPath.
 text getZoomPrefix(const dirnode* zoomStack);

@@ -1,11 +1,13 @@
 #pragma once
 // The text of one line of a laid-out tree, and the print of a whole tree (-gd).
 #include "containers/dirnode.h"
+#include "paths/path_limits.h"
 
 namespace zib {
 
-// Size of the line buffer; a line that would not fit is replaced by an error text.
-constexpr int kTreeLineSize = 2056;
+// Size of the line buffer, twice a path buffer: the names of a path and the connectors between them. A
+// line that would not fit is replaced by an error text.
+constexpr int kTreeLineSize = 2 * kPathBufferSize;
 // Bytes that stand for the blanks around the current node's name. The browser draws '<' and '>' only
 // at the current node's columns; anywhere else, as inside a name, they show as '?' like any control byte.
 constexpr char kCurrentNodeStart = 6;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "browser/tree_build.h"
+#include "paths/path_limits.h"
 
 namespace zib {
 
@@ -12,7 +13,7 @@ namespace {
 // Grows with the longest path asked for; never shorter than a path buffer and its '/'.
 text nodePathBuffer = nullptr;
 int nodePathBufferSize = 0;
-constexpr int kNodePathMinimum = 1029;
+constexpr int kNodePathMinimum = kPathBufferSize + 1;
 
 dirnode* firstChild(const dirnode* node) { return isUnfoldedWithSubdirs(node) ? node->subdirs[0] : nullptr; }
 

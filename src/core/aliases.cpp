@@ -10,6 +10,7 @@
 #include "core/matching.h"
 #include "core/tree_data.h"
 #include "paths/fs.h"
+#include "paths/path_limits.h"
 
 namespace zib {
 namespace {
@@ -35,11 +36,11 @@ int readWord(FILE* stream, char* word, int* unusable) {
   return 1;
 }
 
-// Reads the path after the word: the blanks skipped, then its first character and at most 1027
-// more up to the line break, carriage returns dropped. A word with nothing after it on its line
-// gives the empty path. A path that goes on past those 1027 is reported and dropped with the rest
-// of its line (readWholeLine), and so is a path holding a NUL byte: the text before the NUL, like a
-// shortened path, would name another directory.
+// Reads the path after the word into `path` (kPathBufferSize + 1 bytes): the blanks skipped, then its
+// first character and at most kMaxPathLength more up to the line break, carriage returns dropped. A
+// word with nothing after it on its line gives the empty path. A path that goes on past those is
+// reported and dropped with the rest of its line (readWholeLine), and so is a path holding a NUL
+// byte: the text before the NUL, like a shortened path, would name another directory.
 void readPath(FILE* stream, char* path) {
   int c = std::fgetc(stream);
   while (c == ' ') c = std::fgetc(stream);

@@ -45,9 +45,9 @@ int canBeRead(const char* file) {
 // Copies the chosen `path` into `state.target`. A path too long for it is refused (never cut, which could
 // name another directory): a message, the idle go script and -1.
 int takeTarget(RunState& state, const char* path) {
-  if (std::strlen(path) >= kStateBufferSize) {
+  if (std::strlen(path) > kMaxStatePathLength) {
     std::fprintf(stderr, _("Zib: error: The directory name is longer than %d characters and is ignored.\n"),
-                 kStateBufferSize - 1);
+                 kMaxStatePathLength);
     writeIdleScriptWithDrive(state);
     return -1;
   }

@@ -15,11 +15,11 @@
 #include "containers/i18n.h"
 #include "containers/text.h"
 #include "core/drive_prefix.h"
-#include "core/tree_data.h"
 #include "paths/file_rewrite.h"
 #include "paths/fixpath.h"
 #include "paths/fs.h"
 #include "paths/matcher.h"
+#include "paths/path_limits.h"
 #include "paths/scan_walk.h"
 
 namespace zib {
@@ -100,7 +100,7 @@ void scanChild(Scan& scan, const ScanDir* parent, const char* name, int parentLe
   if (holdsLineBreak(name)) return;
   int separator = scan.path[parentLength - 1] == '/' ? 0 : 1;
   int length = parentLength + separator + static_cast<int>(std::strlen(name));
-  if (length > kPathBufferSize - 1) {
+  if (length > kMaxPathLength) {
     std::printf(_("Zib: error: finddirs(): can't determine path in directory %s\nZib: path probably too long.\n"),
                 name);
     return;
@@ -154,7 +154,7 @@ int openFallback(char* treeFile, Output* output) {
     char name[kPathBufferSize];
     if (std::snprintf(name, sizeof name, "%s/treedata.zib", value) >= kPathBufferSize) {
       std::fprintf(stderr, _("Zib: error: %s/treedata.zib longer than %d characters.\n"), value,
-                   kPathBufferSize - 1);
+                   kMaxPathLength);
       continue;
     }
     std::memcpy(treeFile, name, std::strlen(name) + 1);

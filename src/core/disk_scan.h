@@ -20,8 +20,8 @@ struct nameQueue {
   nameQueueNode* tail;
 };
 
-// Scans the directory `path` (a writable 1028-byte buffer, normalised in place, its drive prefix
-// dropped unless *keepDrive) into `treeFile` (a writable 1028-byte buffer, normalised in place).
+// Scans the directory `path` (a writable path buffer, normalised in place, its drive prefix dropped
+// unless *keepDrive) into `treeFile` (a writable path buffer, normalised in place).
 // `relative` 1 writes paths relative to `path`; `append` 1 appends, 0 replaces the file atomically
 // (an interrupted or failed scan leaves the old file as it was). When the file cannot be written,
 // the scan goes to TEMP, TMP or TMPDIR followed by "/treedata.zib" (made safely, written anew), and
@@ -31,7 +31,7 @@ void buildTreeFile(char* path, char* treeFile, int relative, int append, int* ke
 
 // Writes `path` and every directory below it, pre-order, to `out`, each line from character
 // *offset of the directory's path on; excluded directories and their subtrees are left out, and so
-// are directories whose path holds a newline or a carriage return or does not fit 1027 characters.
+// are directories whose path holds a newline or a carriage return or is longer than kMaxPathLength.
 // `path` is entered as typed (relative to the current directory); below it no link is followed.
 // Afterwards the current directory is the parent of the directory entered (unchanged when `path`
 // cannot be entered).
@@ -45,7 +45,7 @@ int indexOfCoveringPattern(const char* path, const nameset* patterns);
 // Appends a copy of `name` to `queue`; an empty name is ignored. Out of memory: perror("malloc").
 void nameQueueAppend(nameQueue* queue, const char* name);
 
-// Copies the first name of `queue` into `name` (room for 1028 bytes) and frees its node.
+// Copies the first name of `queue` into `name` (a path buffer, kPathBufferSize bytes) and frees its node.
 // Returns 1, or 0 when the queue is empty.
 int nameQueuePop(nameQueue* queue, char* name);
 

@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "containers/i18n.h"
-#include "core/tree_data.h"
 #include "paths/fixpath.h"
 #include "paths/fs.h"
+#include "paths/path_limits.h"
 #include "paths/path_rules.h"
 
 namespace zib {

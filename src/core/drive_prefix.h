@@ -40,10 +40,10 @@ struct SavedDir {
 // Makes the drive and the directory of `saved` current again. Returns 0, or -1 after a message.
 int returnToSavedDir(const SavedDir& saved);
 
-// Fills `buffer` (1028 bytes) with the canonical path of the directory `dir` as the system reports
+// Fills `buffer` (kPathBufferSize bytes) with the canonical path of the directory `dir` as the system reports
 // it once it has changed into it: normalised, its drive prefix dropped unless *keepDrive. The
 // current directory is restored. Returns 0; 1 when `dir` cannot be entered (`buffer` untouched);
-// -1 after a message when its path cannot be read or is longer than 1027 characters.
+// -1 after a message when its path cannot be read or is longer than kMaxPathLength.
 int canonicalDirPath(const char* dir, char* buffer, const int* keepDrive);
 
 }  // namespace zib

@@ -8,13 +8,12 @@
 #include <sys/types.h>
 
 #include "containers/i18n.h"
-#include "core/tree_data.h"
 #include "paths/fs.h"
+#include "paths/path_limits.h"
 
 namespace zib {
 namespace {
 
-constexpr int kMaxLine = kPathBufferSize - 1;
 constexpr std::size_t kBlockSize = 1 << 20;
 
 // The report of a line that goes on past `most` characters.
@@ -24,12 +23,12 @@ void reportLineTooLong(int most) {
 }
 
 // The line being built byte by byte, for the lines the fast road cannot hand out in place: lines of
-// 1027 characters or more, lines that run past the end of a block, and blocks holding a carriage
-// return or a NUL.
+// kMaxPathLength characters or more, lines that run past the end of a block, and blocks holding a
+// carriage return or a NUL.
 struct SlowLine {
   std::string text;
   int cut;   // the text continues a line that was cut (passOver)
-  int full;  // the text holds 1027 characters; the next byte shows whether the line goes on (passOver)
+  int full;  // passOver: the text holds kMaxPathLength characters; the next byte shows if the line goes on
   int nul;   // the text holds a NUL byte
 };
 
@@ -65,7 +64,7 @@ void feedSlow(Reading<Take>* reading, const char* bytes, std::size_t length) {
     // A full text followed by its line feed was the whole line (or the last piece of a cut one);
     // any other byte continues it, and only then was the line too long.
     if (slow.full) {
-      if (c != '\n') reportLineTooLong(kMaxLine);
+      if (c != '\n') reportLineTooLong(kMaxPathLength);
       emitSlow(reading, c != '\n' || slow.cut);
       if (reading->stopped) return;
     }
@@ -75,7 +74,8 @@ void feedSlow(Reading<Take>* reading, const char* bytes, std::size_t length) {
     }
     if (c == '\0') slow.nul = 1;
     slow.text.push_back(c);
-    if (reading->longLines == LongLines::passOver && slow.text.size() == static_cast<std::size_t>(kMaxLine)) {
+    if (reading->longLines == LongLines::passOver &&
+        slow.text.size() == static_cast<std::size_t>(kMaxPathLength)) {
       slow.full = 1;
     }
   }
@@ -116,13 +116,14 @@ void takeLines(Block* block, Reading<Take>* reading) {
     char* feed = static_cast<char*>(std::memchr(line, '\n', rest));
     if (!feed) {
       // A line this long is cut anyway; the part that does not fit need not be waited for.
-      if (rest < static_cast<std::size_t>(kMaxLine) && slow.text.empty() && !slow.cut) return;
+      if (rest < static_cast<std::size_t>(kMaxPathLength) && slow.text.empty() && !slow.cut) return;
       feedSlow(reading, line, rest);
       block->begin = block->end;
       return;
     }
     std::size_t length = static_cast<std::size_t>(feed - line);
-    if (block->dirty || !slow.text.empty() || slow.cut || length >= static_cast<std::size_t>(kMaxLine)) {
+    if (block->dirty || !slow.text.empty() || slow.cut ||
+        length >= static_cast<std::size_t>(kMaxPathLength)) {
       feedSlow(reading, line, length + 1);
     } else {
       *feed = '\0';

@@ -7,12 +7,12 @@
 
 namespace zib {
 
-// What a reader makes of a line of more than 1027 characters (carriage returns not counted), too
-// long for a path buffer.
+// What a reader makes of a line of more than kMaxPathLength characters (carriage returns not
+// counted), too long for a path buffer.
 enum class LongLines {
-  // Reported "line too long" once for each 1027 characters that more of it follows, as zib_getline
-  // reports the pieces it cuts, and given as those pieces, each unusable: any of them would name
-  // another directory.
+  // Reported "line too long" once for each kMaxPathLength characters that more of it follows, as
+  // zib_getline reports the pieces it cuts, and given as those pieces, each unusable: any of them
+  // would name another directory.
   passOver,
   // Given whole and usable, without a report: a rewrite writes it back as it stands.
   keepWhole,
@@ -27,9 +27,9 @@ using LineTaker = int (*)(char* line, std::size_t length, int unusable, void* co
 
 // Calls `take` for every line of the rest of `stream` in file order, until it returns 0: carriage
 // returns dropped, the line feed not stored, no call for the empty end after the last line feed.
-// With LongLines::passOver these are the lines of repeated zib_getline calls with a 1028-byte
-// buffer: a line of exactly 1027 characters comes whole, followed by the empty line zib_getline
-// gives after it. Returns 0; -2 with errno when reading failed (the lines before the failure were
+// With LongLines::passOver these are the lines of repeated zib_getline calls with a path buffer
+// (kPathBufferSize bytes): a line of exactly kMaxPathLength characters comes whole, followed by the
+// empty line zib_getline gives after it. Returns 0; -2 with errno when reading failed (the lines before the failure were
 // given).
 int forEachLine(FILE* stream, LongLines longLines, LineTaker take, void* context);
 

@@ -18,6 +18,7 @@
 #include "paths/dir_walk.h"
 #include "paths/fixpath.h"
 #include "paths/fs.h"
+#include "paths/path_limits.h"
 #include "paths/path_rules.h"
 
 namespace zib {

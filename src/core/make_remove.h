@@ -3,11 +3,11 @@
 
 namespace zib {
 
-// Makes the directory `path` (a writable 1028-byte buffer, normalised in place, its drive prefix
+// Makes the directory `path` (a writable path buffer, normalised in place, its drive prefix
 // dropped unless *keepDrive) and appends its canonical path to `treeFile` (appendCwdToFile).
 void makeDirAndRecord(char* path, const char* treeFile, int* keepDrive);
 
-// Removes the directory `path` (a writable 1028-byte buffer, normalised in place and replaced by
+// Removes the directory `path` (a writable path buffer, normalised in place and replaced by
 // its canonical path) and drops it with everything below it from `treeFile`. `recursive` 0 removes
 // an empty directory; 1 refuses a directory whose canonical path is a root, with a message naming
 // the word as given, and otherwise asks "y/n" on standard input first (end of input counts as "n")

@@ -13,6 +13,7 @@
 #include "paths/fixpath.h"
 #include "paths/fs.h"
 #include "paths/matcher.h"
+#include "paths/path_limits.h"
 #include "paths/path_rules.h"
 
 namespace zib {
@@ -161,7 +162,7 @@ void takeLine(char* line, int length, int unusable, void* context) {
     return;
   }
   // A path that would not fit a path buffer is passed over rather than cut into another name.
-  if (job->relativePrefix.size() + static_cast<size_t>(length) > static_cast<size_t>(kPathBufferSize - 1)) return;
+  if (job->relativePrefix.size() + static_cast<size_t>(length) > static_cast<size_t>(kMaxPathLength)) return;
   std::string full = job->relativePrefix + line;
   addMatch(job, target, full.c_str());
 }

@@ -10,8 +10,8 @@ namespace zib {
 // texts are fresh copies owned by the lists. `banned` may be null (no ban test); `filters` is never
 // null (empty lets all pass). With `relative` 1 the directory of `treeFile` is put in front of each
 // accepted line. `ignoreCase` 1 folds case in the perfect and wild tests only. The pieces of a line
-// longer than 1027 characters, lines holding a NUL byte, and relative lines that would not fit 1027
-// characters with their prefix, are passed over: a shortened path would name another directory. A file that cannot be
+// longer than kMaxPathLength, lines holding a NUL byte, and relative lines longer than kMaxPathLength
+// with their prefix, are passed over: a shortened path would name another directory. A file that cannot be
 // opened or read is reported on standard error (the lines before a read error still count).
 void matchTreeFile(const char* pattern, const char* treeFile, int ignoreCase, nameset* perfect,
                    nameset* wild, const nameset* banned, const nameset* filters, int relative,

@@ -18,32 +18,31 @@
 #include "core/tree_data.h"
 #include "paths/fixpath.h"
 #include "paths/fs.h"
+#include "paths/path_limits.h"
 #include "paths/path_rules.h"
 
 namespace zib {
 
 namespace {
 
-constexpr int kMaxUsersTreePathLength = 1028;
-
 // Refuses the word of `option` that a path buffer cannot hold whole: it is never cut, as a cut name could
 // name another directory. Prints the message; -1.
 int refuseLongWord(const char* option) {
   std::fprintf(stderr, _("Zib: error: The argument of %s is longer than %d characters and is ignored.\n"),
-               option, kMaxWordLength);
+               option, kMaxPathLength);
   return -1;
 }
 
 // Copies `word` into `buffer` (kStateBufferSize bytes). 0, or -1 for a word too long (refused).
 int copyWord(char* buffer, const char* word, const char* option) {
-  if (std::strlen(word) > kMaxWordLength) return refuseLongWord(option);
+  if (std::strlen(word) > kMaxPathLength) return refuseLongWord(option);
   std::snprintf(buffer, kStateBufferSize, "%s", word);
   return 0;
 }
 
 // Appends `suffix` to the path in `buffer`. 0, or -1 when the result would be too long (refused).
 int appendSuffix(char* buffer, const char* suffix, const char* option) {
-  if (std::strlen(buffer) + std::strlen(suffix) > kMaxWordLength) return refuseLongWord(option);
+  if (std::strlen(buffer) + std::strlen(suffix) > kMaxPathLength) return refuseLongWord(option);
   std::strcat(buffer, suffix);
   return 0;
 }
@@ -110,7 +109,7 @@ Next addRelativeTreeFile(RunState& state, const char* option, const char* word) 
 
 Next addUserTreeFile(RunState& state, const char*, const char* word) {
   const char* base = std::strcmp(word, "root") == 0 ? "/" : state.usersHome;
-  if (std::strlen(base) + std::strlen(word) + 14 > kMaxUsersTreePathLength) {
+  if (std::strlen(base) + std::strlen(word) + 14 > kMaxStatePathLength) {
     std::fprintf(stderr, "%s", _("Zib: error: Value of environment variable ZIBUSERSHOME is too long.\n"));
     return Next::fail;
   }
@@ -201,9 +200,9 @@ Next aliasAndEnd(RunState& state, const char*, const char* word) {
 // A directory name that cannot be held whole ends the run: going home instead would change what the user
 // did not ask for.
 Next takeDirName(RunState& state, const char*, const char* word) {
-  if (std::strlen(word) > kMaxWordLength) {
+  if (std::strlen(word) > kMaxPathLength) {
     std::fprintf(stderr, _("Zib: error: The directory name is longer than %d characters and is ignored.\n"),
-                 kMaxWordLength);
+                 kMaxPathLength);
     writeIdleGoScript(state.goFile, 0, state.driveText, state.goScript);
     return Next::endRun;
   }

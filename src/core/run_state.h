@@ -4,6 +4,7 @@
 #include "containers/nameset.h"
 #include "containers/text.h"
 #include "containers/zib_stack.h"
+#include "paths/path_limits.h"
 
 namespace zib {
 
@@ -11,11 +12,11 @@ namespace zib {
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 
-// A path buffer of the run state: room for 1028 characters and the terminating NUL.
-constexpr int kStateBufferSize = 1029;
-// The longest word or composed name the program takes into a path buffer: what a line of a data file holds,
-// so that a name that was accepted can be stored and normalised without being cut.
-constexpr int kMaxWordLength = 1027;
+// A path text of the run state: room for kMaxStatePathLength characters and the terminating NUL.
+constexpr int kStateBufferSize = kPathBufferSize + 1;
+// The longest text a path text of the run state holds, one character more than a path buffer: the limit
+// of ZIBLOCALEDIR, of ZIBUSERSHOME and the tree-data names composed from it, and of a chosen directory.
+constexpr int kMaxStatePathLength = kStateBufferSize - 1;
 
 // The bits of `graphics` that the choice reads: -g chooses in the tree browser, -gd prints the tree.
 // The browser reads two more: kAlternativeNavigation (-ga, browser/tree_nav.h) and kBrowserColours

@@ -17,15 +17,17 @@
 #include "core/tree_data.h"
 #include "core/version_usage.h"
 #include "paths/fixpath.h"
+#include "paths/path_limits.h"
 #include "paths/path_rules.h"
 
 namespace zib {
 
 namespace {
 
+// The longest home value taken: the names of the data files are made behind it.
 constexpr int kMaxHomeLength = 1008;
-constexpr int kMaxEnvPathLength = 1028;
-constexpr int kMaxEnvEntryLength = 1025;
+// The longest entry of a ';'-separated value taken: framed by the two '*' of a filter, it still fits a path.
+constexpr int kMaxEnvEntryLength = kMaxPathLength - 2;
 
 // A copy of `value` in `buffer` (kStateBufferSize bytes), normalised. The caller has checked the length.
 void copyNormalised(char* buffer, const char* value) {
@@ -37,7 +39,7 @@ void setUpCatalogue(RunState& state) {
   const char* value = std::getenv("ZIBLOCALEDIR");
   if (value == nullptr) {
     std::snprintf(state.localeDir, kStateBufferSize, "%s", kDefaultLocaleDir);
-  } else if (std::strlen(value) > kMaxEnvPathLength) {
+  } else if (std::strlen(value) > kMaxStatePathLength) {
     // The domain is not bound yet, so this message always comes out in English.
     std::fprintf(stderr, "%s", _("Zib: error: Value of environment variable ZIBLOCALEDIR is too long.\n"));
     state.localeDir[0] = '\0';
@@ -103,7 +105,7 @@ Next setUpUsersHome(RunState& state) {
     std::snprintf(state.usersHome, kStateBufferSize, "%s", pathRules().drives ? "//users" : "//home");
     return Next::goOn;
   }
-  if (std::strlen(value) > kMaxEnvPathLength) {
+  if (std::strlen(value) > kMaxStatePathLength) {
     std::fprintf(stderr, "%s", _("Zib: error: Value of environment variable ZIBUSERSHOME is too long.\n"));
     return Next::fail;
   }
@@ -161,7 +163,7 @@ void resolveDotDots(char* path) {
   if (canonicalDirPath(leading.c_str(), canonical, &keepDrive) != 0) return;
   char joined[kStateBufferSize];
   int length = std::snprintf(joined, sizeof joined, "%s%s", canonical, end);
-  if (length < 0 || length >= kStateBufferSize - 1) return;
+  if (length < 0 || length > kMaxPathLength) return;
   zib_fixpath(joined, kStateBufferSize);
   std::snprintf(path, kStateBufferSize, "%s", joined);
 }
@@ -177,7 +179,7 @@ int anchorAtStartDir(char* name) {
   const char* separator = dir[0] != '\0' && dir[std::strlen(dir) - 1] == '/' ? "" : "/";
   char joined[kStateBufferSize];
   int length = std::snprintf(joined, sizeof joined, "%s%s%s", dir, separator, name);
-  if (length < 0 || length >= kStateBufferSize - 1) return -2;
+  if (length < 0 || length > kMaxPathLength) return -2;
   zib_fixpath(joined, kStateBufferSize);
   resolveDotDots(joined);
   std::snprintf(name, kStateBufferSize, "%s", joined);

@@ -20,6 +20,7 @@
 #include "paths/file_rewrite.h"
 #include "paths/fixpath.h"
 #include "paths/fs.h"
+#include "paths/path_limits.h"
 #include "paths/path_rules.h"
 
 namespace zib {
@@ -49,9 +50,9 @@ int isNormalAbsolute(const char* path, std::size_t length) {
 const char* recordOf(const char* line, std::size_t length, const char* prefix, std::size_t prefixLength,
                      char* fixed) {
   if (prefixLength == 0 && isNormalAbsolute(line, length)) return line;
-  if (prefixLength + length > kPathBufferSize - 1) {
+  if (prefixLength + length > kMaxPathLength) {
     std::fprintf(stderr, _("Zib: error: %.*s%s is longer than %d characters and is left out.\n"),
-                 static_cast<int>(prefixLength), prefix, line, kPathBufferSize - 1);
+                 static_cast<int>(prefixLength), prefix, line, kMaxPathLength);
     return nullptr;
   }
   std::memcpy(fixed, prefix, prefixLength);
@@ -104,7 +105,7 @@ int rewriteLine(char* line, std::size_t length, int unusable, void* context) {
   }
   char fixed[kPathBufferSize];
   // A line longer than a path stands as it is; any other always fits a path.
-  const char* record = length > kPathBufferSize - 1 ? line : recordOf(line, length, "", 0, fixed);
+  const char* record = length > kMaxPathLength ? line : recordOf(line, length, "", 0, fixed);
   if (rewrite.keep(record, rewrite.context) == 0) {
     ++rewrite.dropped;
     return 1;
@@ -119,7 +120,7 @@ int rewriteLine(char* line, std::size_t length, int unusable, void* context) {
 // directory.
 int literalDir(const char* path, char* dir) {
   if (std::snprintf(dir, kPathBufferSize, "%s", path) >= kPathBufferSize) {
-    std::fprintf(stderr, _("Zib: error: path %s longer than %d characters.\n"), path, kPathBufferSize - 1);
+    std::fprintf(stderr, _("Zib: error: path %s longer than %d characters.\n"), path, kMaxPathLength);
     return -1;
   }
   zib_fixpath(dir, kPathBufferSize);
@@ -200,9 +201,9 @@ void appendCwdToBanFile(const char* file, int* keepDrive) {
   int length = 0;
   for (const char* p = path; *p != '\0'; ++p) {
     int escape = std::strchr("*?[\\", *p) != nullptr;
-    if (length + escape + 1 > kPathBufferSize - 1) {
+    if (length + escape + 1 > kMaxPathLength) {
       std::fprintf(stderr, _("Zib: error: ban entry for %s longer than %d characters.\n"), path,
-                   kPathBufferSize - 1);
+                   kMaxPathLength);
       return;
     }
     if (escape) entry[length++] = '\\';

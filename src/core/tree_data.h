@@ -7,11 +7,8 @@
 
 namespace zib {
 
-// Size of every path and line buffer of the data files: at most 1027 characters and the NUL.
-constexpr int kPathBufferSize = 1028;
-
 // Appends every non-empty line of `file`, normalised by zib_fixpath, to `list` as fresh texts owned
-// by the list; carriage returns are dropped. A line of more than 1027 characters is reported and
+// by the list; carriage returns are dropped. A line longer than kMaxPathLength is reported and
 // passed over whole (LongLines::passOver): a piece of it would name another directory. So is a line
 // holding a NUL byte (without a report), which names no directory. A file that cannot be opened adds
 // nothing. Returns 0, or -1 when the file could not be opened or the reading stopped

@@ -10,6 +10,7 @@
 
 #include "paths/fixpath.h"
 #include "paths/matcher.h"
+#include "paths/path_limits.h"
 #include "paths/path_rules.h"
 
 namespace zib {
@@ -70,7 +71,7 @@ int findFirstEntry(const char* pattern, dirEntryInfo* rec, int attrib) {
   find.dir.fd = -1;
   find.list = WalkList{-1, nullptr, 0, 0};
   find.attrib = attrib & 0x3f;
-  char dir[1028];
+  char dir[kPathBufferSize];
   if (!pattern || splitPattern(pattern, dir, sizeof dir, find.pattern, sizeof find.pattern) != 0)
     return pattern ? errno : ENOENT;
   if (walkOpenTop(dir, &find.dir) != 0) return errno;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "paths/dir_walk.h"
+#include "paths/path_limits.h"
 
 namespace zib {
 
@@ -19,11 +20,11 @@ constexpr int kAttrArchive = 0x20;
 
 // The search state carried from one call to the next inside a dirEntryInfo.
 struct FindBlock {
-  WalkDir dir;         // the directory searched
-  WalkList list;       // its listing, null buffer when the search is over
-  int attrib;          // the caller's mask, cut to 0x3f
-  char pattern[1028];  // the name pattern ("*.*" and "*" take every name)
-  char name[256];      // the current entry's name
+  WalkDir dir;                    // the directory searched
+  WalkList list;                  // its listing, null buffer when the search is over
+  int attrib;                     // the caller's mask, cut to 0x3f
+  char pattern[kPathBufferSize];  // the name pattern ("*.*" and "*" take every name)
+  char name[256];                 // the current entry's name
 };
 
 // One search: filled by findFirstEntry, moved on by findNextEntry. Owned by the caller.

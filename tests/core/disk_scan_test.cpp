@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "containers/nameset.h"
-#include "core/tree_data.h"
 #include "paths/fs.h"
+#include "paths/path_limits.h"
 #include "paths/path_rules.h"
 #include "support/fixture.h"
 

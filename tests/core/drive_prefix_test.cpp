@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/tree_data.h"
 #include "paths/fs.h"
+#include "paths/path_limits.h"
 #include "paths/path_rules.h"
 #include "support/fixture.h"
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/tree_data.h"
+#include "paths/path_limits.h"
 #include "support/fixture.h"
 
 namespace zib {

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/tree_data.h"
 #include "paths/matcher.h"
+#include "paths/path_limits.h"
 #include "paths/path_rules.h"
 #include "support/fixture.h"
 

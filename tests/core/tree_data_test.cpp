@@ -16,6 +16,7 @@
 #include "core/line_stream.h"
 #include "paths/fixpath.h"
 #include "paths/fs.h"
+#include "paths/path_limits.h"
 #include "paths/path_rules.h"
 #include "support/fixture.h"
 
