@@ -10,6 +10,7 @@
 #include "browser/tree_nav.h"
 #include "browser/tree_search.h"
 #include "browser/zoom_fold.h"
+#include "chooser/text_columns.h"
 #include "paths/fixpath.h"
 #include "paths/path_rules.h"
 
@@ -104,12 +105,15 @@ void runSearch(BrowserState* state, const BrowseCall* call) {
                            : searchBackward(pattern, current, 0, call->ignoreCase);
 }
 
+// Takes the last character off the search text: all the bytes of a multibyte one, which arrive
+// as keys of their own, so that no piece of a character is left behind.
 void eraseSearchCharacter(BrowserState* state) {
   std::size_t length = std::strlen(state->searchBuffer);
   if (length == 1) {
     state->searchMode = 0;
   } else if (length > 1) {
-    state->searchBuffer[length - 1] = '\0';
+    // The direction character is ASCII, so the last character of a longer text begins after it.
+    state->searchBuffer[lastCharacterStart(state->searchBuffer)] = '\0';
   }
 }
 

@@ -96,6 +96,17 @@ int byteAtColumn(const char* text, int column) {
   return -1;
 }
 
+int lastCharacterStart(const char* text) {
+  if (text == nullptr) return 0;
+  std::mbstate_t state{};
+  const char* last = text;
+  for (const char* p = text; *p != '\0';) {
+    last = p;
+    p += nextChar(p, &state).length;
+  }
+  return static_cast<int>(last - text);
+}
+
 std::string displayForm(const char* text) {
   std::string out;
   if (text == nullptr) return out;

@@ -22,6 +22,10 @@ std::string displaySlice(const char* text, int skipColumns, int maxColumns, int*
 // null.
 int byteAtColumn(const char* text, int column);
 
+// The byte offset in `text` at which its last character begins, characters taken as the display form
+// takes them (a byte that starts no valid character is one); 0 for an empty text or null.
+int lastCharacterStart(const char* text);
+
 // The whole display form of `text`; an empty text for null.
 std::string displayForm(const char* text);
 

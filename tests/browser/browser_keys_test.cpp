@@ -22,7 +22,9 @@ constexpr int kBackspaceChar = 8, kDel = 127, kNormal = 1, kAlternative = 1 | kA
 
 // The characters of `s`, then the special keys of `tail`.
 std::vector<int> K(std::string_view s, std::initializer_list<int> tail = {}) {
-  std::vector<int> keys(s.begin(), s.end());
+  // Bytes come as curses delivers them, 0 to 255.
+  std::vector<int> keys;
+  for (char c : s) keys.push_back(static_cast<unsigned char>(c));
   keys.insert(keys.end(), tail);
   return keys;
 }
@@ -254,6 +256,30 @@ TEST(BrowserKeys, SearchModeTypesAndSearches) {
       {"q is a pattern character in search mode", "/", K("/q"), "/", "/q", 1, KeyOutcome::Redraw},
       {"a hang-up aborts in search mode", "/", K("/s", {kKeyHangup}), "/src-old", "/s", 1, KeyOutcome::Abort},
   }, 1);
+}
+
+TEST(BrowserKeys, DeletingTakesAWholeCharacterOfTheLocale) {
+  struct Case {
+    const char* locale;
+    SearchCase search;
+  };
+  const Case cases[] = {
+      // each byte of a UTF-8 character comes as a key of its own; deleting takes them all
+      {"C.UTF-8", {"Backspace after a wide character", "/", K("/\xe6\x97\xa5\xe6\x9c\xac", {kKeyBackspace}), "/",
+                   "/\xe6\x97\xa5", 1, KeyOutcome::Redraw}},
+      {"C.UTF-8", {"DEL in navigation mode", "/", K("/caf\xc3\xa9\x1b\x7f"), "/src/app/cli", "/caf", 0, KeyOutcome::Redraw}},
+      {"C.UTF-8", {"down to the direction", "/", K("/\xc3\xa9", {kDel}), "/", "/", 1, KeyOutcome::Redraw}},
+      {"C.UTF-8", {"a byte that starts no character is one", "/", K("/s\xff", {kDel}), "/src-old", "/s", 1,
+                   KeyOutcome::Redraw}},
+      // where a byte is a character, one byte goes
+      {"C", {"Backspace in the C locale", "/", K("/\xe6\x97\xa5", {kKeyBackspace}), "/", "/\xe6\x97", 1,
+             KeyOutcome::Redraw}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    LocaleScope locale(c.locale, LC_CTYPE);
+    checkSearches({c.search}, 1);
+  }
 }
 
 TEST(BrowserKeys, SearchFollowsTheCaseSetting) {

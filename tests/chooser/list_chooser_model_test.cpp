@@ -11,7 +11,7 @@
 #include "chooser/list_chooser_screen.h"
 #include "chooser/stack_ring.h"
 #include "chooser/terminal.h"
-#include "chooser_test_support.h"
+#include "support/fixture.h"
 
 namespace zib {
 namespace {

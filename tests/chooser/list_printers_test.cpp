@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "chooser/terminal.h"
-#include "chooser_test_support.h"
+#include "support/fixture.h"
 
 namespace zib {
 namespace {

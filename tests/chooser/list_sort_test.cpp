@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "chooser/text_columns.h"
-#include "chooser_test_support.h"
+#include "support/fixture.h"
 
 namespace zib {
 namespace {
@@ -270,6 +270,29 @@ TEST(ByteAtColumn, FindsTheCharacterStartingThere) {
     EXPECT_EQ(byteAtColumn(c.text, c.column), c.expected);
   }
   EXPECT_EQ(byteAtColumn(nullptr, 0), -1);
+}
+
+TEST(LastCharacterStart, TakesTheCharacterWhole) {
+  struct Case {
+    const char* locale;
+    const char* text;
+    int expected;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", "/a\xe6\x97\xa5", 2},
+      {"C.UTF-8", "/e\xcc\x81", 2},  // a combining accent is a character of its own
+      {"C.UTF-8", "/a\xe6\x97", 3},   // a piece of a character: each byte is one
+      {"C.UTF-8", "\xc3\xa9", 0},
+      {"C", "/a\xe6\x97\xa5", 4},
+      {"C.UTF-8", "/", 0},
+      {"C.UTF-8", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.text);
+    LocaleScope locale(c.locale, LC_CTYPE);
+    EXPECT_EQ(lastCharacterStart(c.text), c.expected);
+  }
+  EXPECT_EQ(lastCharacterStart(nullptr), 0);
 }
 
 TEST(MaxLength, IsTheWidestEntryButAtLeast32) {

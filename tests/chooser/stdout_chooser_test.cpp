@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "chooser_test_support.h"
+#include "support/fixture.h"
 
 namespace zib {
 namespace {

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <array>
+#include <clocale>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -24,6 +25,12 @@ using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStderr;
 using testing::internal::GetCapturedStdout;
+
+// Puts LC_ALL (or only LC_CTYPE) to `name` for one test and back to "C" after it.
+struct LocaleScope {
+  explicit LocaleScope(const char* name, int category = LC_ALL) { std::setlocale(category, name); }
+  ~LocaleScope() { std::setlocale(LC_ALL, "C"); }
+};
 
 // A fresh directory under the system's temporary directory (TMPDIR), by its real path so that it
 // compares with what getcwd reports. When the test ends the process's current directory is put back
