@@ -31,6 +31,10 @@ namespace {
 constexpr int kOutputBuffer = 1 << 18;
 char outputBuffer[kOutputBuffer];
 
+// errno of the first write of the scan's lines that failed, 0 while all went well: the walk's own
+// failed calls (a directory it may not open) change errno long before the file is closed.
+int firstWriteError;
+
 // Where every level's listing is read. One serves the whole walk, since a level has kept the names
 // of all its subdirectories before it descends. Large, so that a big directory takes few reads;
 // only the part that a read fills is touched.
@@ -76,6 +80,7 @@ void writeLine(Scan& scan) {
     std::fwrite(scan.path + scan.offset, 1, scan.length - scan.offset, scan.out);
   }
   std::putc('\n', scan.out);
+  if (firstWriteError == 0 && std::ferror(scan.out)) firstWriteError = errno;
 }
 
 void scanLevel(Scan& scan, const ScanDir* dir);
@@ -176,29 +181,32 @@ int openOutput(char* treeFile, int append, Output* output) {
     if (fstat(fileno(output->stream), &st) == 0 && S_ISREG(st.st_mode)) output->appendedFrom = st.st_size;
   }
   std::setvbuf(output->stream, outputBuffer, _IOFBF, kOutputBuffer);
+  firstWriteError = 0;
   return 0;
 }
 
+// Ends the output; reports a failure with the cause of the first write that failed.
 void closeOutput(Output* output, const char* treeFile) {
-  int failed;
   if (output->rewriting) {
-    failed = commitRewrite(&output->rewrite) != 0;
-  } else {
-    // The error flag is read before the close, which ends the stream.
-    int writeFailed = std::ferror(output->stream) != 0 || std::fflush(output->stream) != 0;
-    if (writeFailed && output->appendedFrom >= 0) {
-      // An append cut short (a full disk) is taken back whole: the piece of a line it may have left
-      // would read back as another directory. What is still buffered is dropped, not written.
-      int cause = errno;
-      __fpurge(output->stream);
-      // A regular file is cut back unless the disk itself fails; the message names the write's cause.
-      while (ftruncate(fileno(output->stream), output->appendedFrom) != 0 && errno == EINTR) {
-      }
-      errno = cause;
-    }
-    failed = (std::fclose(output->stream) != 0) || writeFailed;
+    if (commitRewrite(&output->rewrite) != 0) reportWriteFailed(treeFile, errno);
+    return;
   }
-  if (failed) reportWriteFailed(treeFile, errno);
+  // The error flag is read before the close, which ends the stream.
+  int writeFailed = std::ferror(output->stream) != 0 || std::fflush(output->stream) != 0;
+  int cause = firstWriteError != 0 ? firstWriteError : errno;
+  if (writeFailed && output->appendedFrom >= 0) {
+    // An append cut short (a full disk) is taken back whole: the piece of a line it may have left
+    // would read back as another directory. What is still buffered is dropped, not written.
+    __fpurge(output->stream);
+    // A regular file is cut back unless the disk itself fails; the message names the write's cause.
+    while (ftruncate(fileno(output->stream), output->appendedFrom) != 0 && errno == EINTR) {
+    }
+  }
+  if (std::fclose(output->stream) != 0 && !writeFailed) {
+    writeFailed = 1;
+    cause = errno;
+  }
+  if (writeFailed) reportWriteFailed(treeFile, cause);
 }
 
 // The relative offset of a scan of `path`: the length of its canonical form, plus one for the

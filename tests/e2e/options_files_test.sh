@@ -306,4 +306,23 @@ for row in "treedata.zib|-A" "extra.zib|-E"; do
   check "$option on a full disk: $file unchanged" "" "$(cmp "$T/before" "$file" 2>&1)"
 done
 
+# The failure is named by the write that failed, also when the walk goes on to directories it may not open
+# (each such open fails with a cause of its own). An unprivileged user scans more lines than the output
+# holds in memory, so that the write fails in the middle of the walk.
+chmod 755 "$T"
+wide=$T/wide
+mkdir -m 777 "$wide" "$wide/home"
+long=$(printf 'n%.0s' $(seq 120))
+for i in $(seq 2100); do echo "$wide/tree/d${i}_$long/locked"; done | xargs mkdir -p
+chmod 000 "$wide"/tree/d*/locked
+fill_short_of_limit "$wide/home/treedata.zib" /nowhere
+chmod 666 "$wide/home/treedata.zib"
+cp "$wide/home/treedata.zib" "$T/before"
+(cd "$wide" && trap '' XFSZ && ulimit -f "$limit_kib" && ZIBHOME=$wide/home \
+  exec setpriv --reuid=65534 --regid=65534 --clear-groups "$ZIB" -GN -A "$wide/tree") >/dev/null 2>"$T/err"
+check "-A past directories it may not open: the cause of the failed write" \
+  "Zib: error: writing file $wide/home/treedata.zib failed: File too large" "$(cat "$T/err")"
+check "-A past directories it may not open: the file unchanged" "" \
+  "$(cmp "$T/before" "$wide/home/treedata.zib" 2>&1)"
+
 finish
