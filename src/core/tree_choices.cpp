@@ -15,9 +15,11 @@ namespace zib {
 
 namespace {
 
-// The trees of the run: each is built at most once and kept to the end of the process.
-dirnode* allFilesTree = nullptr;
-dirnode* matchesTree = nullptr;
+// The trees of the run: each is built at most once and kept to the end of the process. Only stored,
+// never read: `used` keeps an optimising compiler from dropping them, so that the trees stay reachable
+// and a leak checker does not take them for lost.
+[[gnu::used]] dirnode* allFilesTree = nullptr;
+[[gnu::used]] dirnode* matchesTree = nullptr;
 
 nameset* loadAllTreeFiles(const RunState& state) {
   nameset* list = namesetNew();
