@@ -4,9 +4,11 @@
 #include "paths/scan_walk.h"
 
 #include <gtest/gtest.h>
+#include <linux/magic.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -271,6 +273,9 @@ TEST(ScanWalk, LeafOnlyWithoutSubdirectories) {
       zib::ScanDir dir;
       ASSERT_EQ(zib::scanOpen(&top, row.name, &dir), 0);
       EXPECT_EQ(dir.leaf, dir.countsLinks ? row.leaf : 0);
+      // tmpfs keeps the link count of its directories exactly, so there the shortcut must be on.
+      struct statfs fs;
+      if (statfs(place.c_str(), &fs) == 0 && fs.f_type == TMPFS_MAGIC) EXPECT_EQ(dir.countsLinks, 1);
       std::map<std::string, int> expected;
       for (const char* sub : row.subdirs) expected[sub] = 1;
       EXPECT_EQ(subdirectories(&dir, &buffer), expected);
