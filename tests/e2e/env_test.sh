@@ -68,12 +68,13 @@ check "ZIBEXCLUDE" "$(lines "$H" "$H/docs" "$H/projects" "$H/projects/src" "$H/p
 
 # -v lists the bans (ban file first, then ZIBBAN), exclusions and filters, normalised.
 printf '%s\n' "$H/old//ban/" >"$H/ban.zib"
-ZIBBAN="/b1;/b2/" ZIBEXCLUDE="/x1" ZIBFILTER="f1" run -v srcold
+# A filter no temporary name can hold (mktemp takes letters and digits), so that nothing passes it.
+ZIBBAN="/b1;/b2/" ZIBEXCLUDE="/x1" ZIBFILTER="f_1" run -v srcold
 check_run "-v" 0 "Zib: banning {$H/old/ban}
 Zib: banning {/b1}
 Zib: banning {/b2}
 Zib: excluding {/x1}
-Zib: filtering {*f1*}
+Zib: filtering {*f_1*}
 " "$(no_match srcold)
 "
 
